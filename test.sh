@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and runs every test: installs what is missing, builds the programs
+# and tests, runs the unit, scenario and desktop tests, the unit tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded
+# run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup.sh
+jobs=$(nproc)
+
+echo "== build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== unit tests under ASan and UBSan"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDIDAVAV_SANITIZE=ON -DDIDAVAV_DESKTOP=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+
+echo "== fuzz targets (short bounded runs)"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_FUZZ=ON -DDIDAVAV_DESKTOP=OFF -DDIDAVAV_TESTS=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j "$jobs"
+ctest --test-dir build-fuzz --output-on-failure -L fuzz

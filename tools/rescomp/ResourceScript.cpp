@@ -1,0 +1,1 @@
+// Placeholder until the resource compiler lands: an empty table.
