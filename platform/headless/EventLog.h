@@ -3,6 +3,7 @@
 // standard output, one object per line, each stamped with the current pass
 // of the main loop.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace headless {
@@ -11,6 +12,13 @@ namespace headless {
 // flushes. `members` are further JSON members, already encoded, without the
 // leading comma (e.g. "\"id\": 290, \"action\": \"play\""); may be empty.
 void emitEvent(const std::string& name, const std::string& members);
+
+// The pass stamped on events; the runner keeps it current.
+extern int eventPass;
+
+// Where event lines go instead of standard output (tests capture them);
+// empty: standard output, flushed after every line.
+extern std::function<void(const std::string& line)> eventSink;
 
 // A JSON string literal for `text` (UTF-8 in, quotes and escapes added).
 std::string jsonString(const std::string& text);
