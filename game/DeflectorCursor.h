@@ -1,0 +1,28 @@
+// The player's hand: follows the mouse, takes the offered deflector, clicks
+// the mast top, places, replaces and removes deflectors on the map.
+#pragma once
+#include <cstdint>
+
+#include "gfx/Actor.h"
+
+class Game;
+
+class DeflectorCursor : public Actor {
+public:
+    explicit DeflectorCursor(Game& game);
+    ~DeflectorCursor() override;
+    void move() override;
+    void update() override;
+
+    void reset();
+    void startBusy(int32_t frames);
+    void shortPause();
+
+    // Raised by a pulse that stops the signal; ends the game.
+    bool& signalStopped() { return spareFlag; }
+
+    bool busy = false;      // a long pause runs; the tray hides its offer
+    int32_t heldKind = -1;  // deflector kind in the hand, -1 for none
+    int32_t pauseFrames = 0;
+    Game& game;
+};

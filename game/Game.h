@@ -1,0 +1,94 @@
+// One complete game, from its title screen to its game over: builds the
+// play field, runs the level flow, keeps score, level and lives, and decides
+// the order in which everything is moved, updated and drawn in a frame.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+class ActorList;
+class ClockColon;
+class DeflectorCursor;
+class DeflectorTray;
+class GuardedInt;
+class Image;
+class ImageSet;
+class MastTop;
+class NumberDisplay;
+class Screen;
+class SoundDevice;
+class SoundEffect;
+class TvScreen;
+
+// Play time in milliseconds, advanced by the play timer of every Game:
+// of the current game (reset by each new Game) and of this whole run.
+extern uint32_t gamePlayTime;
+extern uint32_t sessionPlayTime;
+
+// The picture sets, loaded by the first Game and kept for the run.
+extern ImageSet digitImages;     // 256: digits 0..9, the clock colon 10
+extern ImageSet bannerImages;    // 246: texts of the level-complete screen
+extern ImageSet screenImages;    // 260: full-screen backgrounds, photographs, slogan, game over
+extern ImageSet deflectorImages; // 261: offer icons 0..3, carried deflectors 4..7
+extern ImageSet tileImages;      // 262: map tiles
+extern ImageSet tvImages;        // 263: television pictures
+extern ImageSet pulseImages;     // 264: wave fronts by direction
+
+// Holds the tray, mast top and television of every Game until the process
+// ends; never walked.
+extern ActorList keepAliveList;
+// Drawn on the play field: tray, television, clock colon.
+extern ActorList sceneryList;
+// The signal pulses in flight.
+extern ActorList pulseList;
+
+constexpr int32_t GAME_TITLE_HOLD = 20;
+constexpr int32_t GAME_COMPLETE_HOLD = 40;
+constexpr int32_t GAME_OVER_HOLD = 70;
+
+class Game {
+public:
+    // newGameRequested: the shell's flag, raised by a click after game over.
+    explicit Game(bool& newGameRequested);
+    virtual ~Game();
+
+    void update();
+    void render();
+    void hold(int32_t updates);
+    void tickHold();
+    void startPlayTimer();
+    void stopPlayTimer();
+    void startLevel();
+
+    bool gameOver = false;
+    bool holding = false;
+    uint32_t playTimerStart = 0; // 0 while the play timer is stopped
+    bool onTitle = false;
+    bool onLevelScreen = false;
+    bool levelComplete = false;
+    int32_t holdCounter = 0;
+
+    bool& newGameRequested;
+
+    std::unique_ptr<Screen> screen;
+    std::unique_ptr<SoundDevice> soundDevice;
+    std::unique_ptr<SoundEffect> transmissionSound; // 290, loops
+    std::unique_ptr<SoundEffect> removeSound;       // 305
+    std::unique_ptr<SoundEffect> houseSound;        // 308
+    std::unique_ptr<SoundEffect> stoppedSound;      // 309
+    std::unique_ptr<SoundEffect> placeSound;        // 310
+    std::unique_ptr<SoundEffect> deflectorSound;    // 317
+    std::unique_ptr<SoundEffect> levelSoundEven;    // 321
+    std::unique_ptr<SoundEffect> levelSoundOdd;     // 322
+    std::unique_ptr<SoundEffect> titleSound;        // 320
+    std::unique_ptr<Image> background;
+    std::unique_ptr<Image> blank;
+    std::unique_ptr<NumberDisplay> scoreDisplay;
+    std::unique_ptr<GuardedInt> levelCounter; // the level's house count
+    std::unique_ptr<GuardedInt> livesCounter;
+    std::unique_ptr<NumberDisplay> housesLeftDisplay;
+    std::unique_ptr<DeflectorCursor> cursor;
+    // Held by the keep-alive list (and the scenery list), not by the Game.
+    DeflectorTray* tray = nullptr;
+    MastTop* mastTop = nullptr;
+    TvScreen* tv = nullptr;
+};
