@@ -1,0 +1,57 @@
+// An 8-bit palette-indexed picture: width x height bytes, rows top-down.
+// Every drawing of the game is a blit of one Image into another (the
+// Screen) or a rectangle fill.
+#pragma once
+#include <cstdint>
+
+#include "gfx/ResourceName.h"
+
+class ResourceStream;
+
+// Blits from a picture that holds this index anywhere skip its pixels.
+constexpr uint8_t TRANSPARENT_INDEX = 236;
+
+class Image {
+public:
+    Image();                              // 16 x 16
+    Image(int32_t width, int32_t height);
+    // 16 x 16, then loadBitmap(name), whose result is not reported.
+    explicit Image(const ResourceName& name);
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // New pixel memory of that size, all 0; hasTransparency is kept.
+    void resize(int32_t width, int32_t height);
+    // hasTransparency = some pixel but the very last one holds 236.
+    void updateTransparency();
+
+    // Copies source with its top-left pixel at (x, y), clipped to this
+    // Image; skips 236 only when source.hasTransparency.
+    void blit(const Image& source, int32_t x, int32_t y);
+    void fillRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void fillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour);
+    // Blits this Image onto the process-wide Screen.
+    void draw(int32_t x, int32_t y) const;
+
+    // The image format first, then a bitmap resource, then (for a text
+    // name) a .bmp file. False keeps the Image as it was.
+    bool loadBitmap(const ResourceName& name);
+    // One picture in the image format from a resource or file.
+    bool loadResource(const ResourceName& name);
+    // The picture at the stream's position; on success the stream is left at
+    // the next picture. A bad or short picture changes neither.
+    bool readFrom(ResourceStream& stream);
+
+    int32_t height = 0;
+    int32_t width = 0;
+    int32_t pixelCount = 0;
+    uint8_t fillColour = 0;
+    uint8_t* pixels = nullptr;
+    bool hasTransparency = false;
+    bool borrowedPixels = false;
+
+private:
+    void releasePixels();
+    bool loadBitmapBytes(const uint8_t* bytes, uint32_t size, uint32_t bitsOffset);
+};
