@@ -1,0 +1,200 @@
+#include "gfx/Image.h"
+
+#include <cstring>
+
+#include "gfx/BitmapInfo.h"
+#include "gfx/ResourceStream.h"
+#include "gfx/RleDecoder.h"
+#include "gfx/Screen.h"
+#include "platform/Resources.h"
+
+Image::Image() { resize(16, 16); }
+
+Image::Image(int32_t width, int32_t height) { resize(width, height); }
+
+Image::Image(const ResourceName& name) {
+    resize(16, 16);
+    loadBitmap(name);
+}
+
+Image::~Image() { releasePixels(); }
+
+void Image::releasePixels() {
+    if (!borrowedPixels) delete[] pixels;
+    pixels = nullptr;
+}
+
+void Image::resize(int32_t newWidth, int32_t newHeight) {
+    releasePixels();
+    borrowedPixels = false;
+    if (newWidth < 0) newWidth = 0;
+    if (newHeight < 0) newHeight = 0;
+    // No picture of the game comes near this; a size beyond it is empty.
+    if (int64_t{newWidth} * newHeight > INT32_MAX) newWidth = newHeight = 0;
+    width = newWidth;
+    height = newHeight;
+    pixelCount = newWidth * newHeight;
+    pixels = pixelCount > 0 ? new uint8_t[static_cast<size_t>(pixelCount)]() : nullptr;
+}
+
+void Image::updateTransparency() {
+    hasTransparency = false;
+    // The very last pixel is not looked at.
+    if (pixelCount > 1 && pixels)
+        hasTransparency = std::memchr(pixels, TRANSPARENT_INDEX, static_cast<size_t>(pixelCount - 1)) != nullptr;
+}
+
+void Image::blit(const Image& source, int32_t x, int32_t y) {
+    const int32_t W = width, H = height, w = source.width, h = source.height;
+    if (!pixels || !source.pixels) return;
+    if (y >= H || x >= W || y + h < 0 || x + w < 0) return;
+    const int32_t firstColumn = x < 0 ? -x : 0;
+    const int32_t endColumn = x + w > W ? W - x : w;
+    const int32_t firstRow = y < 0 ? -y : 0;
+    const int32_t endRow = y + h > H ? H - y : h;
+    if (firstRow >= endRow || firstColumn >= endColumn) return;
+
+    const int32_t columns = endColumn - firstColumn;
+    const uint8_t* in = source.pixels + firstRow * w + firstColumn;
+    uint8_t* out = pixels + (y + firstRow) * W + (x + firstColumn);
+    if (!source.hasTransparency) {
+        // Opaque pictures copy every pixel, 236 included.
+        for (int32_t j = firstRow; j < endRow; j++, in += w, out += W)
+            std::memcpy(out, in, static_cast<size_t>(columns));
+        return;
+    }
+    for (int32_t j = firstRow; j < endRow; j++, in += w, out += W) {
+        for (int32_t i = 0; i < columns; i++) {
+            uint8_t p = in[i];
+            if (p != TRANSPARENT_INDEX) out[i] = p;
+        }
+    }
+}
+
+void Image::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!pixels) return;
+    if (x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (x >= width) return;
+    if (y < 0) {
+        h += y;
+        y = 0;
+    }
+    if (y >= height) return;
+    if (x + w >= width) w = width - x;
+    if (y + h >= height) h = height - y;
+    if (w <= 0 || h <= 0) return;
+    for (int32_t j = 0; j < h; j++) std::memset(pixels + (y + j) * width + x, fillColour, static_cast<size_t>(w));
+}
+
+void Image::fillRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+    fillColour = static_cast<uint8_t>(colour & 0xFF);
+    fillRect(x, y, w, h);
+}
+
+void Image::draw(int32_t x, int32_t y) const {
+    if (theScreen) theScreen->blit(*this, x, y);
+}
+
+namespace {
+
+constexpr char IMAGE_MAGIC[] = "mzb/rle";
+constexpr int32_t RECORD_SIZES_BYTES = 4;
+
+uint32_t readLittle32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
+bool Image::readFrom(ResourceStream& stream) {
+    const int32_t start = stream.position;
+    if (!stream.matchMagic(IMAGE_MAGIC)) return false;
+    if (stream.remaining() < RECORD_SIZES_BYTES + 1) {
+        stream.position = start;
+        return false;
+    }
+    const int32_t newWidth = stream.readU16();
+    const int32_t newHeight = stream.readU16();
+    // Nothing but runs of 255 pixels in 3 bytes could give more than this;
+    // a larger picture cannot be in the data, so no memory is spent on it.
+    const int64_t wanted = int64_t{newWidth} * newHeight;
+    const int64_t codeBytes = stream.remaining() - 1;
+    if (wanted > codeBytes / 3 * 255 + codeBytes % 3 || wanted > INT32_MAX) {
+        stream.position = start;
+        return false;
+    }
+    RleDecoder decoder;
+    const int32_t consumed = decoder.decode(stream.cursor(), stream.remaining(), static_cast<int32_t>(wanted));
+    if (consumed == 0) {
+        stream.position = start;
+        return false;
+    }
+    stream.skip(consumed);
+    resize(newWidth, newHeight);
+    if (pixelCount > 0) std::memcpy(pixels, decoder.buffer, static_cast<size_t>(pixelCount));
+    updateTransparency();
+    return true;
+}
+
+bool Image::loadResource(const ResourceName& name) {
+    ResourceStream stream;
+    if (!stream.open(name)) return false;
+    return readFrom(stream);
+}
+
+// Rows of `bytes` from `bitsOffset` on, as a bitmap stores them: each row
+// padded to four bytes, bottom row first unless the height is negative.
+bool Image::loadBitmapBytes(const uint8_t* bytes, uint32_t size, uint32_t bitsOffset) {
+    BitmapInfoHeader header;
+    if (!readBitmapInfoHeader(bytes, size, header)) return false;
+    if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN) return false;
+    const bool topDown = header.biHeight < 0;
+    const int64_t rows = topDown ? -int64_t{header.biHeight} : header.biHeight;
+    const int64_t stride = (int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4;
+    // A bitmap whose rows are not all there is not a bitmap we can load, and
+    // its stated size must not make us allocate for it.
+    if (bitsOffset > size || stride * rows > size - bitsOffset) return false;
+
+    resize(header.biWidth, static_cast<int32_t>(rows));
+    // Other depths keep the size but no pixels: the game only has 8-bit art.
+    if (header.biBitCount == 8) {
+        for (int64_t r = 0; r < rows; r++) {
+            const uint8_t* row = bytes + bitsOffset + r * stride;
+            int64_t imageRow = topDown ? r : rows - 1 - r;
+            std::memcpy(pixels + imageRow * width, row, static_cast<size_t>(width));
+        }
+    }
+    updateTransparency();
+    return true;
+}
+
+bool Image::loadBitmap(const ResourceName& name) {
+    if (loadResource(name)) return true;
+
+    platform::ResourceBytes resource;
+    if (!name.isText && platform::findResource(platform::ResourceType::BITMAP, name.id, resource) && resource.data) {
+        BitmapInfoHeader header;
+        if (readBitmapInfoHeader(resource.data, resource.size, header)) {
+            uint64_t bitsOffset = uint64_t{header.biSize} + uint64_t{bitmapColourCount(header)} * 4;
+            if (bitsOffset <= resource.size &&
+                loadBitmapBytes(resource.data, resource.size, static_cast<uint32_t>(bitsOffset)))
+                return true;
+        }
+    }
+    if (!name.isText) return false;
+
+    // A .bmp file: a 14-byte file header ("BM", sizes, the offset of the
+    // rows) in front of the same layout.
+    constexpr uint32_t FILE_HEADER_SIZE = 14;
+    ResourceStream file;
+    if (!file.open(name)) return false;
+    if (file.size < static_cast<int32_t>(FILE_HEADER_SIZE) || file.data[0] != 'B' || file.data[1] != 'M') return false;
+    const uint32_t bitsOffset = readLittle32(file.data + 10);
+    if (bitsOffset < FILE_HEADER_SIZE) return false;
+    return loadBitmapBytes(file.data + FILE_HEADER_SIZE, static_cast<uint32_t>(file.size) - FILE_HEADER_SIZE,
+                           bitsOffset - FILE_HEADER_SIZE);
+}

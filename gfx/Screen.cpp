@@ -1,0 +1,89 @@
+#include "gfx/Screen.h"
+
+#include "platform/Display.h"
+#include "platform/Resources.h"
+
+Screen* theScreen = nullptr;
+bool paletteRealizeRequested = false;
+
+Screen::Screen(int32_t width, int32_t height) : Image(width, height) {
+    // No pixels until create: the platform owns the back buffer's memory.
+    delete[] pixels;
+    pixels = nullptr;
+    borrowedPixels = true;
+    view = View{0, 0, width, height};
+}
+
+Screen::~Screen() {
+    if (created) platform::releaseBackBuffer(pixels);
+    pixels = nullptr;
+}
+
+void Screen::setView(int32_t left, int32_t top, int32_t w, int32_t h) { view = View{left, top, w, h}; }
+
+void Screen::create() {
+    if (created) return;
+    platform::ResourceBytes bitmap;
+    if (!platform::findResource(platform::ResourceType::BITMAP, PALETTE_BITMAP_ID, bitmap)) return;
+    createFrom(bitmap.data, bitmap.size);
+}
+
+void Screen::createFrom(const uint8_t* bitmap, uint32_t size) {
+    if (created) return;
+    BitmapInfoHeader source;
+    if (!readBitmapInfoHeader(bitmap, size, source)) return;
+
+    BitmapInfoHeader& header = bitmapInfo.header;
+    header = BitmapInfoHeader{};
+    header.biSize = BITMAP_INFO_HEADER_SIZE;
+    header.biWidth = SCREEN_WIDTH;
+    header.biHeight = -SCREEN_HEIGHT; // rows run top-down
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biClrUsed = 256;
+    header.biClrImportant = 256;
+
+    // Colours beyond the bitmap's own stay black.
+    if (source.biBitCount == 8) {
+        RgbQuad working[256];
+        readBitmapColours(bitmap, size, working);
+        logicalPalette.version = 0x300;
+        logicalPalette.entryCount = 256;
+        for (int i = 0; i < 256; i++) {
+            bitmapInfo.colours[i] = working[i];
+            logicalPalette.entries[i] =
+                PaletteEntry{working[i].rgbRed, working[i].rgbGreen, working[i].rgbBlue, PC_NOCOLLAPSE};
+        }
+    }
+    realizePalette();
+
+    uint8_t* backBuffer = platform::createBackBuffer(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!backBuffer) return;
+    // The back buffer is always 420 x 300, whatever size the Screen was
+    // made with; blits clip to the memory that is really there.
+    pixels = backBuffer;
+    width = SCREEN_WIDTH;
+    height = SCREEN_HEIGHT;
+    pixelCount = SCREEN_WIDTH * SCREEN_HEIGHT;
+    created = true;
+}
+
+void Screen::present() {
+    if (!created) return;
+    if (paletteRealizeRequested) {
+        paletteRealizeRequested = false;
+        realizePalette();
+    }
+    platform::presentBackBuffer(pixels, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void Screen::realizePalette() {
+    platform::PaletteColour colours[256];
+    for (int i = 0; i < 256; i++) {
+        const PaletteEntry& e = logicalPalette.entries[i];
+        colours[i] = platform::PaletteColour{e.peRed, e.peGreen, e.peBlue};
+    }
+    platform::realizePalette(colours);
+}
+
+void Screen::drawImage(const Image& image, int32_t x, int32_t y) { blit(image, x, y); }
