@@ -1,0 +1,19 @@
+#include "game/ClockColon.h"
+
+#include "game/Game.h"
+
+namespace {
+constexpr int32_t COLON_PICTURE = 10;
+}
+
+ClockColon::ClockColon() : Actor(&digitImages) {
+    selectFrame(COLON_PICTURE);
+    setPosition(310, 288, 0);
+    setBlinkPeriod(10);
+    setBlinking(true);
+}
+
+ClockColon::~ClockColon() = default;
+
+void ClockColon::move() {}
+void ClockColon::update() {}

@@ -1,0 +1,4 @@
+#include "game/MapCell.h"
+
+MapCell::MapCell() = default;
+MapCell::~MapCell() = default;
