@@ -72,19 +72,22 @@ def pulse_right():
     w = 13
     x, y = grid(w, w)
     a = canvas(w, w)
-    cx, cy = -3.0, 6.5
+    cx, cy = 0.5, 6.5
     r = np.sqrt((x - cx) ** 2 + (y - cy) ** 2)
     ang = np.abs(np.arctan2(y - cy, x - cx))
     S = R["signal"]
-    arcs = [(14.6, 1.2, S[5], S[4], 0.78), (11.0, 1.0, S[4], S[3], 0.70),
-            (7.6, 0.9, S[3], S[2], 0.62)]
+    arcs = [(10.6, 1.0, S[5], S[4], 0.78), (7.2, 0.85, S[4], S[3], 0.92),
+            (4.0, 0.75, S[3], S[2], 1.05)]
     for rad, half, core, edge, span in arcs:
         m = (np.abs(r - rad) <= half) & (ang <= span)
         a[m] = edge
-        a[m & (np.abs(r - rad) <= half * 0.55)] = core
-    # A hot spot in the middle of the leading arc.
-    a[5:8, 11] = pal.WHITE
-    a[6, 10] = S[5]
+        a[m & (np.abs(r - rad) <= half * 0.5)] = core
+    # The leading arc glows white where it is strongest.
+    lead = (np.abs(r - 10.6) <= 0.6) & (ang <= 0.3)
+    a[lead] = pal.WHITE
+    # A deep rim on its outside keeps it readable over bright tiles.
+    rim = (r - 10.6 > 1.0) & (r - 10.6 <= 1.9) & (ang <= 0.72)
+    a[rim & (a == T)] = S[1]
     return a
 
 
@@ -237,37 +240,48 @@ def tv_frames():
 
 # --- cursor and icon ---------------------------------------------------
 
+# The classic arrow, outlined; "#" is the inside, shaded below.
 CURSOR = [
-    "o...............",
-    "oo..............",
-    "oho.............",
-    "ohwo............",
-    "ohwmo...........",
-    "ohwmmo..........",
-    "ohwmmmo.........",
-    "ohwmmmmo........",
-    "ohwmmmmdo.......",
-    "ohwmmmmddo......",
-    "ohwmmmmdddo.....",
-    "ohwmmmdddddo....",
-    "ohwmmddoooooo...",
-    "ohwmdddo........",
-    "ohmddoddo.......",
-    "ohddo.oddo......",
-    "oddo..oddo......",
-    "odo....oddo.....",
-    "oo.....oddo.....",
-    "o.......oddo....",
-    "........oddo....",
-    ".........oo.....",
+    "o",
+    "oo",
+    "o#o",
+    "o##o",
+    "o###o",
+    "o####o",
+    "o#####o",
+    "o######o",
+    "o#######o",
+    "o########o",
+    "o#########o",
+    "o######ooooo",
+    "o###o##o",
+    "o##oo##o",
+    "o#o  o##o",
+    "oo   o##o",
+    "o     o##o",
+    "      o##o",
+    "       oo",
 ]
 
 
 def cursor_rgba():
-    key = {"o": R["panel"][0], "h": R["signal"][5], "w": R["signal"][4],
-           "m": R["signal"][3], "d": R["signal"][2]}
+    S = R["signal"]
     a = canvas(32, 32)
-    paste(a, sprite(CURSOR, key), 0, 0)
+    for y, row in enumerate(CURSOR):
+        for x, ch in enumerate(row):
+            if ch == "o":
+                a[y, x] = R["panel"][0]
+            elif ch == "#":
+                right = row[x + 1] if x + 1 < len(row) else " "
+                below = CURSOR[y + 1][x] if x < len(CURSOR[y + 1]) else " "
+                if x == 1:
+                    a[y, x] = S[5]
+                elif right == "o" or below == "o":
+                    a[y, x] = S[2]
+                elif x == 2:
+                    a[y, x] = S[4]
+                else:
+                    a[y, x] = S[3]
     return rgba(a)
 
 
@@ -293,28 +307,33 @@ def icon():
     a[body & hill] = R["grass"][2]
     a[body & hill & (y < 51 + 5 * np.cos((x - 32) / 14.0) + 1.5)] = R["grass"][5]
     # Waves leaving the dish to the left.
-    cxw, cyw = 36.0, 16.0
+    cxw, cyw = 36.0, 22.0
     r = np.sqrt((x - cxw) ** 2 + (y - cyw) ** 2)
     ang = np.arctan2(y - cyw, x - cxw)
-    facing = np.abs(np.abs(ang) - math.pi) < 0.75
+    facing = np.abs(np.abs(ang) - math.pi) < 0.62
     for rad, c in ((9, R["signal"][5]), (16, R["signal"][4]), (23, R["signal"][3])):
         m = body & facing & (np.abs(r - rad) <= 1.3)
         a[m] = c
     # The lattice mast.
-    for yy in range(12, 56):
-        half = 1 + (yy - 12) * 7 // 44
-        xl, xr = 40 - half, 40 + half
-        a[yy, xl] = R["metal"][6]
+    for yy in range(18, 57):
+        half = 2 + (yy - 18) * 8 // 39
+        xl, xr = 41 - half, 41 + half
+        a[yy, xl] = R["metal"][7]
+        a[yy, xl + 1] = R["metal"][5]
+        a[yy, xr - 1] = R["metal"][3]
         a[yy, xr] = R["metal"][2]
-        if (yy - 12) % 5 == 0:
-            a[yy, xl:xr + 1] = R["metal"][4]
+        k = (yy - 18) % 6
+        if k == 0:
+            a[yy, xl:xr + 1] = R["metal"][5]
         else:
-            k = (yy - 12) % 5
-            a[yy, xl + (k * (xr - xl)) // 5] = R["metal"][3]
-    for yy in range(4, 12):
-        a[yy, 40] = R["metal"][5]
-    a[2:4, 39:42] = R["led"][3]
-    a[2, 39] = R["led"][5]
+            a[yy, xl + 1 + (k * (xr - xl - 2)) // 6] = R["metal"][4]
+            a[yy, xr - 1 - (k * (xr - xl - 2)) // 6] = R["metal"][2]
+    for yy in range(8, 18):
+        a[yy, 40] = R["metal"][6]
+        a[yy, 41] = R["metal"][3]
+    fill_rect(a, 39, 5, 42, 7, R["led"][3])
+    a[5, 39] = R["led"][5]
+    a[5, 40] = R["led"][4]
     # Dish facing left.
     dish = sprite(["..ab",
                    ".abb",
@@ -323,7 +342,7 @@ def icon():
                    ".bcc",
                    "..cc"],
                   {"a": R["metal"][7], "b": R["metal"][5], "c": R["metal"][3]})
-    paste(a, dish, 35, 13)
+    paste(a, dish, 35, 19)
     a = outline(a, R["panel"][0])
     return rgba(a)
 

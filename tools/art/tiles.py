@@ -31,10 +31,12 @@ FLECKS = [(5, 6), (12, 11), (19, 3), (3, 12), (21, 16), (8, 19), (16, 7),
 def grass(w=CELL, h=CELL):
     """Seamless grass, w and h multiples of the tile so bigger pictures
     (boulders) sit on exactly the grass of the tiles around them."""
-    n = periodic_noise(CELL, CELL, seed=7, octaves=((1, 1.0), (2, 0.6), (4, 0.3)))
+    # Patches finer than the tile, so the repeat doesn't print a grid of
+    # blobs across the map.
+    n = periodic_noise(CELL, CELL, seed=7, octaves=((3, 1.0), (5, 0.7), (8, 0.4)))
     k = np.full((CELL, CELL), 3, dtype=int)
-    k[n > 0.62] = 4
-    k[n < 0.30] = 2
+    k[n > 0.68] = 4
+    k[n < 0.28] = 2
     t = k.copy()
     for (x, y) in TUFTS:
         for dx, dy, v in ((0, 0, 5), (2, 0, 5), (1, 1, 2), (0, 1, 3), (2, 1, 3)):
@@ -66,19 +68,19 @@ def tree():
     a = grass()
     x, y = grid(CELL, CELL)
     # Shadow falls to the bottom right, away from the sun.
-    darken_grass(a, ellipse_mask(CELL, CELL, 15.5, 17.5, 9.0, 6.0), 2)
-    darken_grass(a, ellipse_mask(CELL, CELL, 16.5, 18.5, 6.5, 4.0), 1)
+    darken_grass(a, ellipse_mask(CELL, CELL, 15.0, 17.0, 10.0, 7.0), 2)
+    darken_grass(a, ellipse_mask(CELL, CELL, 15.5, 18.5, 6.5, 4.0), 1)
     # Trunk, lit on its left.
     trunk = sprite(["ab.",
                     "abc",
                     "abc",
                     "bbcc"],
                    {"a": R["wood"][4], "b": R["wood"][2], "c": R["wood"][1]})
-    paste(a, trunk, 11, 17)
+    paste(a, trunk, 11, 19)
     # Canopy: overlapping leaf clumps, each a shaded half-sphere.
-    clumps = [(12.5, 10.0, 7.6, 0.0), (8.5, 8.0, 4.6, 1.2), (16.5, 8.5, 4.4, 0.8),
-              (12.0, 5.5, 4.6, 1.6), (9.0, 12.5, 4.4, 0.4), (16.0, 13.0, 4.4, 0.2),
-              (12.5, 14.5, 3.8, 0.0)]
+    clumps = [(12.5, 11.0, 9.0, 0.0), (7.5, 8.5, 5.2, 1.2), (17.5, 9.0, 5.0, 0.8),
+              (12.0, 6.2, 5.2, 1.8), (7.5, 14.0, 4.8, 0.4), (17.5, 14.5, 4.8, 0.2),
+              (12.5, 17.0, 4.2, 0.0), (15.0, 4.5, 3.2, 1.4)]
     h = np.full((CELL, CELL), -1.0)
     for cx, cy, r, z in clumps:
         d2 = (x - cx) ** 2 + (y - cy) ** 2
@@ -140,18 +142,16 @@ def pipe(kind, w, h, radius, half):
     else:
         sides[0, :] = True
     pic[rim & ~sides] = R["metal"][0]
-    # Dark seam between collar and pipe body.
-    seam = collar & ~shift(collar, 1, 0) | collar & ~shift(collar, -1, 0)
-    seam &= collar & (np.abs(t) <= 1) & ~sides
-    ang_seam = np.abs(ang - (collar_w if True else 0)) < 0.5 / radius
-    pic[mask & ~sides & ((np.abs(ang - collar_w) < 0.55 / radius) |
-                          (np.abs(ang - (math.pi / 2 - collar_w)) < 0.55 / radius))] = R["tile"][0]
+    # Dark seam where each collar is clamped onto the pipe.
+    seam = (np.abs(ang - collar_w) < 0.55 / radius) | \
+           (np.abs(ang - (math.pi / 2 - collar_w)) < 0.55 / radius)
+    pic[mask & ~sides & seam] = R["tile"][0]
     return pic, mask
 
 
 def deflector_tile(kind):
     a = grass()
-    pic, mask = pipe(kind, CELL, CELL, 12.5, 4.6)
+    pic, mask = pipe(kind, CELL, CELL, 12.5, 5.4)
     # Shadow: the pipe's own shape, a step down-right, on the grass.
     sh = shift(mask, 1, 2) & ~mask
     darken_grass(a, sh, 2)
@@ -160,7 +160,7 @@ def deflector_tile(kind):
 
 
 def carried(kind):
-    pic, mask = pipe(kind, CELL, CELL, 12.5, 4.6)
+    pic, mask = pipe(kind, CELL, CELL, 12.5, 5.4)
     return pic
 
 
@@ -169,7 +169,7 @@ def offer_icon(kind):
     a = canvas(w, h, R["panel"][1])
     a[:, :] = R["well"][0]
     bevel(a, 0, 0, w - 1, h - 1, R["panel"][0], R["panel"][4])
-    pic, mask = pipe(kind, w, h, 9.0, 3.6)
+    pic, mask = pipe(kind, w, h, 9.0, 4.2)
     paste(a, pic, 0, 0)
     return a
 
@@ -372,17 +372,17 @@ def boulder(cw, ch, seed, ramp):
     mask = d <= 1.0
     # Flatten the underside a little so it sits on the ground.
     mask &= y < H - 2.5
-    dome = np.sqrt(np.clip(1 - d * d, 0, 1)) * min(rx, ry) * 0.9
+    dome = np.sqrt(np.clip(1 - d * d, 0, 1)) * min(rx, ry) * 1.15
     # Chiselled facets: each Voronoi cell gets its own tilt.
-    n = max(8, cw * ch * 4)
+    n = cw * ch * 2 + 3
     px = rng.uniform(cx - rx, cx + rx, n)
     py = rng.uniform(cy - ry, cy + ry, n)
-    tx = rng.uniform(-0.5, 0.5, n)
-    ty = rng.uniform(-0.5, 0.5, n)
+    tx = rng.uniform(-0.35, 0.35, n)
+    ty = rng.uniform(-0.35, 0.35, n)
     dist = (x[..., None] - px) ** 2 + (y[..., None] - py) ** 2
     cell = dist.argmin(axis=-1)
     srt = np.sort(dist, axis=-1)
-    crease = np.sqrt(srt[..., 1]) - np.sqrt(srt[..., 0]) < 1.0
+    crease = np.sqrt(srt[..., 1]) - np.sqrt(srt[..., 0]) < 0.8
     hmap = dome + tx[cell] * (x - px[cell]) + ty[cell] * (y - py[cell])
     nx, ny, nz = height_normals(np.where(mask, hmap, 0), 1.0)
     light = shade_normals(nx, ny, nz, ambient=0.15, power=1.0)
@@ -390,13 +390,18 @@ def boulder(cw, ch, seed, ramp):
     rock = ramp_pick(ramp[1:], light, dither=0.55)
     # Facet creases read as edges: dark on the shadow side of the stone.
     crease &= mask & ~edge_of(mask)
-    rock[crease & (light < 0.62)] = ramp[1]
-    rock[crease & (light >= 0.62)] = ramp[4]
+    dark = crease & (light < 0.75)
+    rock[dark] = ramp[1]
+    # The lip above a crease catches the sun.
+    lip = shift(dark, 0, -1) & mask & ~crease & (light > 0.45)
+    rock[lip] = np.minimum(rock[lip], ramp[-1])
+    for i in range(len(ramp) - 1):
+        rock[lip & (rock == ramp[i])] = ramp[i + 1]
     # A few cracks, walked by hand-rolled dice.
-    for _ in range(cw + ch):
+    for _ in range(max(1, cw * ch // 2)):
         sx, sy = rng.uniform(cx - rx * 0.6, cx + rx * 0.6), rng.uniform(cy - ry * 0.6, cy + ry * 0.6)
         a0 = rng.uniform(0, 6.3)
-        for step in range(rng.randint(4, 9)):
+        for step in range(rng.randint(3, 6)):
             ix, iy = int(sx), int(sy)
             if 0 <= ix < W and 0 <= iy < H and mask[iy, ix]:
                 rock[iy, ix] = ramp[0]

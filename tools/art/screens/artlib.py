@@ -546,3 +546,13 @@ def finish_cutout(path, rgb, opaque, pal, mode="nearest", strength=0.5, amount=1
     idx[~opaque] = KEY
     save_indexed(path, idx, pal)
     return idx
+
+
+def volume(img, cov, stops, sigma=3.0, light=(-0.7, -0.7), tex=None):
+    """Fill a shape with a colour ramp chosen by how its rounded surface
+    faces the light: stops run from the turned-away side (-1) to the lit
+    side (+1). tex: optional array added to the shading for a worn look."""
+    s = relief(cov, sigma, light)
+    if tex is not None:
+        s = np.clip(s + tex, -1, 1)
+    return put(img, cov, ramp(s, stops))
