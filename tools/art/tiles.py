@@ -198,6 +198,7 @@ def aerial(a, x, y, lit):
     """A rooftop TV aerial: mast with three elements; when the signal has
     arrived a cyan spark sits on its tip."""
     m = R["metal"]
+    assert y >= 1, "the aerial's tip needs a row above it"
     for yy in range(y, y + 6):
         a[yy, x] = m[2]
     a[y + 1, x - 2:x + 3] = m[4]
@@ -307,7 +308,7 @@ def farmhouse(lit):
     fill_rect(a, 17, 0, 18, 3, R["roof"][3])
     a[0:4, 18] = R["roof"][1]
     a[0, 17:19] = R["stone"][1]
-    aerial(a, 9, 0, lit)
+    aerial(a, 9, 1, lit)
     if lit:
         for wx in (6, 16):
             a[23, wx:wx + 3] = G[6]
@@ -335,7 +336,7 @@ def block(lit):
     a[1, 3:22] = st[7]
     a[3, 3:22] = st[3]
     fill_rect(a, 22, 2, 23, 4, st[3])
-    aerial(a, 17, 0, lit)
+    aerial(a, 17, 1, lit)
     a[2, 6:9] = st[4]
     # Three floors of windows, six a floor in two groups.
     pattern = {5: (5, 9, 13, 16), 10: (5, 9, 13, 16), 15: (5, 9, 13, 16)}
