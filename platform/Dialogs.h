@@ -49,7 +49,8 @@ struct DialogTemplate {
 
 struct DialogColours {
     uint8_t textRed = 0, textGreen = 0, textBlue = 0;
-    uint8_t backRed = 255, backGreen = 255, backBlue = 255;
+    uint8_t backRed = 255, backGreen = 255, backBlue = 255; // behind the text
+    uint8_t fillRed = 192, fillGreen = 192, fillBlue = 192; // the rest of the control
 };
 
 class Dialog; // the running dialog, owned by the platform

@@ -1,0 +1,170 @@
+#include "platform/headless/HeadlessDialogs.h"
+
+#include <cstdio>
+#include <deque>
+#include <map>
+
+#include "platform/Dialogs.h"
+#include "platform/headless/EventLog.h"
+
+namespace platform {
+
+class Dialog {
+public:
+    const DialogTemplate* dialogTemplate = nullptr;
+    std::string caption;
+    std::map<int, std::string> texts;
+    bool ended = false;
+    intptr_t result = 0;
+};
+
+} // namespace platform
+
+namespace headless {
+
+namespace {
+
+std::map<int, std::deque<std::vector<DialogAction>>> answers;
+
+// How many characters (not bytes) a UTF-8 text has.
+size_t characterCount(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+const platform::DialogControl* findControl(const platform::DialogTemplate& dialogTemplate, int id) {
+    for (const platform::DialogControl& control : dialogTemplate.controls)
+        if (control.id == id) return &control;
+    return nullptr;
+}
+
+bool isButton(const platform::DialogControl* control) {
+    return control && (control->kind == platform::ControlKind::PUSHBUTTON || control->kind == platform::ControlKind::DEFPUSHBUTTON);
+}
+
+void reportOpened(const platform::Dialog& dialog) {
+    std::string texts;
+    for (const platform::DialogControl& control : dialog.dialogTemplate->controls) {
+        if (control.id < 0) continue;
+        auto found = dialog.texts.find(control.id);
+        std::string text = found == dialog.texts.end() ? std::string() : found->second;
+        // A password is never shown, only how long it is.
+        if (control.style & platform::STYLE_PASSWORD) text = std::string(characterCount(text), '*');
+        if (!texts.empty()) texts += ", ";
+        texts += jsonString(std::to_string(control.id)) + ": " + jsonString(text);
+    }
+    emitEvent("dialog", "\"template\": " + std::to_string(dialog.dialogTemplate->resourceId) +
+                            ", \"caption\": " + jsonString(dialog.caption) + ", \"texts\": {" + texts + "}");
+}
+
+void command(platform::Dialog& dialog, platform::DialogProcedure procedure, int id) {
+    procedure(&dialog, platform::DLG_COMMAND, static_cast<uintptr_t>(id), 0);
+}
+
+void perform(platform::Dialog& dialog, platform::DialogProcedure procedure, const DialogAction& action) {
+    const platform::DialogTemplate& dialogTemplate = *dialog.dialogTemplate;
+    switch (action.kind) {
+    case DialogAction::SET:
+        if (findControl(dialogTemplate, action.controlId)) dialog.texts[action.controlId] = action.text;
+        else std::fprintf(stderr, "didavav-headless: dialog %d has no control %d\n", dialogTemplate.resourceId, action.controlId);
+        break;
+    case DialogAction::PRESS:
+        if (isButton(findControl(dialogTemplate, action.controlId))) command(dialog, procedure, action.controlId);
+        else std::fprintf(stderr, "didavav-headless: dialog %d has no button %d\n", dialogTemplate.resourceId, action.controlId);
+        break;
+    case DialogAction::ESCAPE:
+        command(dialog, procedure, 2);
+        break;
+    case DialogAction::CLOSEBOX:
+        // Without a system menu there is no close box to click.
+        if (dialogTemplate.systemMenu) command(dialog, procedure, 2);
+        break;
+    }
+}
+
+} // namespace
+
+void queueDialogAnswers(int templateId, std::vector<DialogAction> actions) {
+    answers[templateId].push_back(std::move(actions));
+}
+
+void clearDialogAnswers() { answers.clear(); }
+
+} // namespace headless
+
+namespace platform {
+
+intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
+    Dialog dialog;
+    dialog.dialogTemplate = &dialogTemplate;
+    dialog.caption = dialogTemplate.caption;
+    for (const DialogControl& control : dialogTemplate.controls)
+        if (control.id >= 0) dialog.texts[control.id] = control.text;
+
+    std::vector<headless::DialogAction> actions;
+    auto queued = headless::answers.find(dialogTemplate.resourceId);
+    if (queued != headless::answers.end() && !queued->second.empty()) {
+        actions = std::move(queued->second.front());
+        queued->second.pop_front();
+    }
+
+    procedure(&dialog, DLG_INITDIALOG, 0, 0);
+    headless::reportOpened(dialog);
+    for (const headless::DialogAction& action : actions) {
+        if (dialog.ended) break;
+        headless::perform(dialog, procedure, action);
+    }
+    if (!dialog.ended) {
+        int fallback = headless::isButton(headless::findControl(dialogTemplate, 2)) ? 2 : 1;
+        headless::command(dialog, procedure, fallback);
+    }
+    if (!dialog.ended) {
+        // A dialog that ignores even its fallback button would hold the
+        // run for ever; the script cannot answer it any more.
+        std::fprintf(stderr, "didavav-headless: dialog %d stayed open; closed\n", dialogTemplate.resourceId);
+        dialog.ended = true;
+        dialog.result = 0;
+    }
+    headless::emitEvent("dialogClosed", "\"template\": " + std::to_string(dialogTemplate.resourceId) +
+                                            ", \"button\": " + std::to_string(dialog.result));
+    return dialog.result;
+}
+
+void endDialog(Dialog* dialog, intptr_t result) {
+    if (!dialog || dialog->ended) return;
+    dialog->ended = true;
+    dialog->result = result;
+}
+
+void setDialogCaption(Dialog* dialog, const std::string& text) {
+    if (dialog) dialog->caption = text;
+}
+
+void setDialogItemText(Dialog* dialog, int controlId, const std::string& text) {
+    if (dialog) dialog->texts[controlId] = text;
+}
+
+std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
+    if (!dialog || maxChars <= 0) return std::string();
+    auto found = dialog->texts.find(controlId);
+    if (found == dialog->texts.end()) return std::string();
+    const std::string& text = found->second;
+    size_t characters = 0, at = 0;
+    for (; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            if (characters == static_cast<size_t>(maxChars)) break;
+            ++characters;
+        }
+    }
+    return text.substr(0, at);
+}
+
+void refreshDialog(Dialog*) {}
+
+void messageBox(const std::string& text, const std::string& caption) {
+    headless::emitEvent("messageBox", "\"caption\": " + headless::jsonString(caption) + ", \"text\": " + headless::jsonString(text));
+}
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/headless/HeadlessOptions.h"
+
+namespace headless {
+
+bool httpMissing = false;
+
+} // namespace headless

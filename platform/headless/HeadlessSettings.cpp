@@ -1,0 +1,73 @@
+#include "platform/headless/HeadlessSettings.h"
+
+#include <map>
+
+#include "platform/Settings.h"
+#include "platform/common/SettingsFile.h"
+#include "platform/headless/EventLog.h"
+
+namespace headless {
+
+namespace {
+
+bool unavailable = false;
+bool keyOpen = false;
+std::map<std::string, uint32_t> memory;
+// Never freed: the settings key may be closed by destructors that run
+// at process exit, after this file's own globals are gone.
+platform::SettingsFile* file = nullptr;
+
+} // namespace
+
+void useSettingsFile(const std::string& path) {
+    keyOpen = false;
+    delete file;
+    file = path.empty() ? nullptr : new platform::SettingsFile(path);
+}
+
+void setSettingsUnavailable(bool value) { unavailable = value; }
+
+void resetSettings() {
+    keyOpen = false;
+    memory.clear();
+    if (file) file->close();
+}
+
+} // namespace headless
+
+namespace platform {
+
+bool openSettingsKey(const std::string&) {
+    using namespace headless;
+    keyOpen = !unavailable && (!file || file->open());
+    return keyOpen;
+}
+
+void closeSettingsKey() {
+    headless::keyOpen = false;
+    if (headless::file) headless::file->close();
+}
+
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    using namespace headless;
+    if (!keyOpen) return false;
+    if (file) return file->read(name, value);
+    auto found = memory.find(name);
+    if (found == memory.end()) return false;
+    value = found->second;
+    return true;
+}
+
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    using namespace headless;
+    if (!keyOpen) return false;
+    if (file) {
+        if (!file->write(name, value)) return false;
+    } else {
+        memory[name] = value;
+    }
+    emitEvent("settingsWrite", "\"name\": " + jsonString(name) + ", \"value\": " + std::to_string(value));
+    return true;
+}
+
+} // namespace platform
