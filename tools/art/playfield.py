@@ -110,8 +110,6 @@ def map_well(a):
         a[y0:y1 + 1, min(x0 + c * CELL, x1)] = R["foliage"][0]
     for r in range(ROWS + 1):
         a[min(y0 + r * CELL, y1), x0:x1 + 1] = R["foliage"][0]
-    for xx, yy in ((x0 - 4, y0 - 4), (x1 + 3, y0 - 4), (x0 - 4, y1 + 2), (x1 + 3, y1 + 2)):
-        pass
 
 
 def sky_window(a):
@@ -260,12 +258,17 @@ def television(a):
     face = np.full((y1 - y0 + 1, x1 - x0 + 1), M[0], dtype=np.uint8)
     sm = sprites.screen_mask()
     fx, fy = grid(x1 - x0 + 1, y1 - y0 + 1)
-    bulge = np.sqrt(((fx - 29.5) / 34) ** 2 + ((fy - 24) / 28) ** 2)
-    glass = ramp_pick(R["crt"][:3], 0.85 - bulge, dither=0.8)
+    bulge = np.sqrt(((fx - 29.5) / 30) ** 2 + ((fy - 24) / 24) ** 2)
+    glass = ramp_pick(R["crt"][:3], 0.95 - bulge * 0.9, dither=0.5)
     face[sm] = glass[sm]
-    refl = sm & (np.abs(np.sqrt((fx - 40) ** 2 + (fy - 40) ** 2) - 33) < 1.0) & (fx < 24) & (fy < 20)
-    face[refl] = R["crt"][3]
-    face[sm & (np.abs(np.sqrt((fx - 40) ** 2 + (fy - 40) ** 2) - 30.5) < 0.6) & (fx < 14) & (fy < 16)] = R["crt"][2]
+    # The room's window mirrored in the curved glass: a short bright arc
+    # following the tube's top-left corner.
+    r = np.sqrt((fx - 30) ** 2 + (fy - 27) ** 2)
+    ang = np.degrees(np.arctan2(fy - 27, fx - 30))
+    arc = sm & (np.abs(r - 24.5) < 0.75) & (ang > -160) & (ang < -118)
+    face[arc] = R["crt"][3]
+    arc2 = sm & (np.abs(r - 22.5) < 0.6) & (ang > -150) & (ang < -130)
+    face[arc2] = R["crt"][2]
     a[y0:y1 + 1, x0:x1 + 1] = face
     # Controls strip.
     sy = y1 + 4

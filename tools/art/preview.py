@@ -3,7 +3,7 @@
 map with every tile, pulses, offer, television, numbers, carried
 deflector) and write it scaled up, for looking at the art together.
 
-    /usr/bin/python3 tools/art/preview.py [out.png] [scale]
+    /usr/bin/python3 tools/art/preview.py [out.png] [scale] [tv picture, -1 for none]
 """
 
 import glob
@@ -54,7 +54,8 @@ def compose(tv_frame=8):
         for c, t in enumerate(row):
             paste(a, load("tiles/tile%02d.png" % t), 7 + c * 25, 8 + r * 25, transparent=False)
     centred(a, load("deflectors/offer2.png"), 380, 183)
-    centred(a, load("tv/tv%d.png" % tv_frame), 378, 225)
+    if tv_frame >= 0:       # -1: nothing on the air, the dead screen shows
+        centred(a, load("tv/tv%d.png" % tv_frame), 378, 225)
     centred(a, load("digits/colon.png"), 310, 288)
     digits(a, 7, 179, 281, 2)
     digits(a, 12345, 262, 281)
