@@ -67,34 +67,43 @@ def ellipse_mask(w, h, cx, cy, rx, ry):
 def tree():
     a = grass()
     x, y = grid(CELL, CELL)
+    F = R["foliage"]
     # Shadow falls to the bottom right, away from the sun.
-    darken_grass(a, ellipse_mask(CELL, CELL, 15.0, 17.0, 10.0, 7.0), 2)
-    darken_grass(a, ellipse_mask(CELL, CELL, 15.5, 18.5, 6.5, 4.0), 1)
-    # Trunk, lit on its left.
+    darken_grass(a, ellipse_mask(CELL, CELL, 15.0, 18.0, 9.5, 5.5), 2)
+    darken_grass(a, ellipse_mask(CELL, CELL, 14.0, 21.0, 5.0, 2.2), 1)
+    # Trunk, lit on its left, flaring into roots.
     trunk = sprite(["ab.",
+                    "abc",
                     "abc",
                     "abc",
                     "bbcc"],
                    {"a": R["wood"][4], "b": R["wood"][2], "c": R["wood"][1]})
-    paste(a, trunk, 11, 19)
-    # Canopy: overlapping leaf clumps, each a shaded half-sphere.
-    clumps = [(12.5, 11.0, 9.0, 0.0), (7.5, 8.5, 5.2, 1.2), (17.5, 9.0, 5.0, 0.8),
-              (12.0, 6.2, 5.2, 1.8), (7.5, 14.0, 4.8, 0.4), (17.5, 14.5, 4.8, 0.2),
-              (12.5, 17.0, 4.2, 0.0), (15.0, 4.5, 3.2, 1.4)]
-    h = np.full((CELL, CELL), -1.0)
-    for cx, cy, r, z in clumps:
+    paste(a, trunk, 11, 18)
+    # Canopy: leaf clumps painted back to front, each its own shaded ball,
+    # so the crown reads as bunches of leaves and not one smooth sphere.
+    clumps = [(12.5, 5.0, 4.4), (8.0, 7.5, 4.3), (17.0, 7.0, 4.3),
+              (12.5, 9.5, 5.0), (6.8, 11.8, 4.0), (18.2, 11.5, 4.0),
+              (10.0, 14.2, 4.2), (15.2, 14.0, 4.2)]
+    crown = np.zeros((CELL, CELL), dtype=bool)
+    can = canvas(CELL, CELL)
+    for i, (cx, cy, r) in enumerate(clumps):
         d2 = (x - cx) ** 2 + (y - cy) ** 2
-        hh = np.where(d2 < r * r, np.sqrt(np.maximum(r * r - d2, 0)) + z, -1.0)
-        h = np.maximum(h, hh)
-    mask = h >= 0
-    nx, ny, nz = height_normals(np.where(mask, h, 0), 0.9)
-    light = shade_normals(nx, ny, nz, ambient=0.18)
-    # Leaf texture: a few whole-pixel bumps, not noise.
-    leaf = periodic_noise(CELL, CELL, seed=3, octaves=((6, 1.0),))
-    light = light + (leaf - 0.5) * 0.22
-    can = ramp_pick(R["foliage"][1:], light, dither=0.7)
-    can[~mask] = T
-    can[edge_of(mask)] = R["foliage"][0]
+        m = d2 <= r * r
+        nx, ny = (x - cx) / r, (y - cy) / r
+        nz = np.sqrt(np.clip(1 - nx * nx - ny * ny, 0, 1))
+        light = shade_normals(nx, ny, nz, ambient=0.15)
+        # Clumps low in the crown sit in its shade.
+        light = light * (1.0 - 0.25 * (cy - 5) / 10)
+        pic = ramp_pick(F[1:], light, dither=0.55, ox=i, oy=i * 2)
+        rim = m & ~shift(m, -1, -1) & crown     # shadow side, over a clump behind
+        can[m] = pic[m]
+        can[rim] = F[1]
+        crown |= m
+    can[edge_of(crown)] = F[0]
+    # A few sunlit leaves on the crown's top-left.
+    for px, py in ((9, 4), (11, 2), (6, 6), (10, 8), (13, 6), (5, 10), (16, 4)):
+        if crown[py, px] and can[py, px] != F[0]:
+            can[py, px] = F[7]
     paste(a, can, 0, 0)
     return a
 
