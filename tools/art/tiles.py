@@ -397,6 +397,8 @@ def boulder(cw, ch, seed, ramp):
     nx, ny, nz = height_normals(np.where(mask, hmap, 0), 1.0)
     light = shade_normals(nx, ny, nz, ambient=0.15, power=1.0)
     light += (value_noise(W, H, seed + 1, 3.0) - 0.5) * 0.12
+    # Ground bounce is weak: the lower half of the stone sinks into shade.
+    light -= np.clip((y - cy) / ry, 0, 1) * 0.18
     rock = ramp_pick(ramp[1:], light, dither=0.55)
     # Facet creases read as edges: dark on the shadow side of the stone.
     crease &= mask & ~edge_of(mask)
