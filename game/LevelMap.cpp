@@ -8,9 +8,9 @@ LevelMap levelMap;
 
 namespace {
 
-// Random positions tried for one house before looking for a free cell in
-// order. Far more than a position that exists ever needs, so the random
-// layout is unchanged wherever the houses fit.
+// Random positions tried for one house, when some cell can take it, before
+// taking the first such cell in order. Far more than ever needed, so the
+// random layout is unchanged wherever the houses fit.
 constexpr int HOUSE_DRAW_LIMIT = 100000;
 
 int32_t randomBelow(int32_t bound) {
@@ -120,8 +120,14 @@ bool LevelMap::houseFits(int32_t index) const {
 }
 
 bool LevelMap::placeHouseSomewhere() {
+    bool anyFits = false;
+    for (int32_t row = 1; row <= 8; ++row) {
+        for (int32_t column = 1; column <= 11; ++column) {
+            anyFits = anyFits || houseFits(row * 13 + column);
+        }
+    }
     int32_t chosen = -1;
-    for (int draw = 0; draw < HOUSE_DRAW_LIMIT && chosen < 0; ++draw) {
+    for (int draw = 0; anyFits && draw < HOUSE_DRAW_LIMIT && chosen < 0; ++draw) {
         int32_t column = randomBelow(11) + 1;
         int32_t row = randomBelow(8) + 1;
         int32_t index = row * 13 + column;

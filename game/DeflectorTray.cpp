@@ -1,0 +1,63 @@
+#include "game/DeflectorTray.h"
+
+#include "engine/ObjectList.h"
+#include "engine/Random.h"
+#include "game/CountdownClock.h"
+#include "game/DeflectorCursor.h"
+#include "game/Game.h"
+#include "game/SignalPulse.h"
+#include "gfx/ActorList.h"
+#include "sound/SoundEffect.h"
+
+DeflectorTray::DeflectorTray(Game& game) : Actor(&deflectorImages), game(game) {
+    resetForLevel();
+}
+
+DeflectorTray::~DeflectorTray() = default;
+
+void DeflectorTray::resetForLevel() {
+    setBlinkPeriod(4);
+    setBlinking(true);
+    setPosition(380, 183, 0);
+    takeOffer();
+    emitInterval = 0;
+    emitCounter = 0;
+    currentSpeed = 2.0f;
+    requestedSpeed = 2.0f;
+    // The level start empties the lists; this keeps the tray in the ones
+    // it is put back into.
+    removalMark = false;
+}
+
+int32_t DeflectorTray::takeOffer() {
+    int32_t taken = offeredKind;
+    offeredKind = randomNext() % 4;
+    selectFrame(offeredKind);
+    // The icon alone is a small target: the slot around it counts too.
+    growBox(10);
+    return taken;
+}
+
+void DeflectorTray::setSignalSpeed(int32_t speed) {
+    requestedSpeed = static_cast<float>(speed);
+}
+
+void DeflectorTray::move() {}
+
+void DeflectorTray::update() {
+    visible = !game.cursor->busy;
+    if (!countdownClock.expired) {
+        return;
+    }
+    if (!game.transmissionSound->isPlaying() && !game.cursor->signalStopped()) {
+        game.transmissionSound->playBuffered();
+    }
+    emitCounter += 1;
+    if (emitCounter < emitInterval) {
+        return;
+    }
+    currentSpeed = requestedSpeed;
+    emitCounter = 0;
+    emitInterval = 20 / static_cast<int32_t>(currentSpeed);
+    pulseList.add(new SignalPulse(game));
+}

@@ -1,0 +1,315 @@
+#include "game/Game.h"
+
+#include "engine/GuardedInt.h"
+#include "engine/InputState.h"
+#include "engine/MouseState.h"
+#include "engine/Random.h"
+#include "game/ClockColon.h"
+#include "game/CountdownClock.h"
+#include "game/DeflectorCursor.h"
+#include "game/DeflectorTray.h"
+#include "game/LevelMap.h"
+#include "game/MastTop.h"
+#include "game/TvScreen.h"
+#include "gfx/ActorList.h"
+#include "gfx/Image.h"
+#include "gfx/ImageSet.h"
+#include "gfx/NumberDisplay.h"
+#include "gfx/Screen.h"
+#include "platform/Time.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundEffect.h"
+
+uint32_t gamePlayTime = 0;
+uint32_t sessionPlayTime = 0;
+
+ImageSet digitImages;
+ImageSet bannerImages;
+ImageSet screenImages;
+ImageSet deflectorImages;
+ImageSet tileImages;
+ImageSet tvImages;
+ImageSet pulseImages;
+
+ActorList keepAliveList;
+ActorList sceneryList;
+ActorList pulseList;
+
+namespace {
+
+// Pictures of the screens set.
+constexpr int32_t LEVEL_BACKGROUND = 0;
+constexpr int32_t SLOGAN = 4;
+constexpr int32_t DARK_BACKGROUND = 5;
+constexpr int32_t GAME_OVER_ART = 6;
+
+constexpr uint8_t SCORE_PLATE_COLOUR = 73;
+constexpr int32_t FIRST_LEVEL_HOUSES = 3;
+// The play field stays up for the first 30 updates of the game-over hold.
+constexpr int32_t GAME_OVER_SCREEN_BELOW = 40;
+
+// Each set is loaded by the first Game only: loading appends, and every
+// Game draws by the indexes of the first load anyway.
+void loadOnce(ImageSet& set, int id) {
+    if (set.count == 0) {
+        set.load(id);
+    }
+}
+
+// The title and game-over artwork trembles by a few pixels and now and then
+// flickers out for a frame.
+void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
+    int32_t a = randomNext();
+    int32_t b = randomNext();
+    int32_t c = randomNext();
+    int32_t x = baseX + a % 6;
+    int32_t y = baseY + b % 6;
+    if (c % 8 != 0) {
+        screenImages.drawFrame(x, y, picture);
+    }
+}
+
+} // namespace
+
+Game::Game(bool& newGameRequested) : newGameRequested(newGameRequested) {
+    gameOver = false;
+    tamperFlag = false;
+    gamePlayTime = 0;
+
+    seedRandom(platform::timeMs());
+
+    screen = std::make_unique<Screen>(SCREEN_WIDTH, SCREEN_HEIGHT);
+    theScreen = screen.get();
+    screen->setView(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    soundDevice = std::make_unique<SoundDevice>();
+    transmissionSound = std::make_unique<SoundEffect>(290, *soundDevice);
+    removeSound = std::make_unique<SoundEffect>(305, *soundDevice);
+    houseSound = std::make_unique<SoundEffect>(308, *soundDevice);
+    stoppedSound = std::make_unique<SoundEffect>(309, *soundDevice);
+    placeSound = std::make_unique<SoundEffect>(310, *soundDevice);
+    deflectorSound = std::make_unique<SoundEffect>(317, *soundDevice);
+    levelSoundEven = std::make_unique<SoundEffect>(321, *soundDevice);
+    levelSoundOdd = std::make_unique<SoundEffect>(322, *soundDevice);
+    titleSound = std::make_unique<SoundEffect>(320, *soundDevice);
+    transmissionSound->looping = true;
+
+    loadOnce(digitImages, 256);
+    loadOnce(bannerImages, 246);
+    loadOnce(screenImages, 260);
+    loadOnce(deflectorImages, 261);
+    loadOnce(tileImages, 262);
+    loadOnce(tvImages, 263);
+    loadOnce(pulseImages, 264);
+    background = std::make_unique<Image>();
+    background->loadBitmap(257);
+    blank = std::make_unique<Image>(50, 100);
+
+    countdownClock.createDisplays();
+    countdownClock.setDisplayPosition(308, 281, 29, 3);
+
+    scoreDisplay = std::make_unique<NumberDisplay>(&digitImages, screen.get());
+    scoreDisplay->spacing = 3;
+    scoreDisplay->alignment = NumberDisplay::ALIGN_RIGHT;
+    levelCounter = std::make_unique<GuardedInt>();
+    levelCounter->set(storedCount(FIRST_LEVEL_HOUSES));
+    livesCounter = std::make_unique<GuardedInt>();
+    livesCounter->set(storedCount(1));
+    housesLeftDisplay = std::make_unique<NumberDisplay>(&digitImages, screen.get());
+    housesLeftDisplay->setPosition(179, 281);
+    housesLeftDisplay->spacing = 3;
+    housesLeftDisplay->alignment = NumberDisplay::ALIGN_RIGHT;
+    housesLeftDisplay->minDigits = 2;
+
+    cursor = std::make_unique<DeflectorCursor>(*this);
+    tray = new DeflectorTray(*this);
+    mastTop = new MastTop(blank.get(), screen.get());
+    tv = new TvScreen(*this);
+    keepAliveList.add(tray);
+    keepAliveList.add(mastTop);
+    keepAliveList.add(tv);
+
+    startLevel();
+
+    onTitle = true;
+    onLevelScreen = false;
+    titleSound->play();
+    hold(GAME_TITLE_HOLD);
+    playTimerStart = 0;
+}
+
+Game::~Game() {
+    if (theScreen == screen.get()) {
+        theScreen = nullptr;
+    }
+}
+
+void Game::hold(int32_t updates) {
+    holding = true;
+    holdCounter = updates;
+}
+
+void Game::tickHold() {
+    if (holdCounter > 0) {
+        holdCounter -= 1;
+    } else {
+        holding = false;
+    }
+}
+
+void Game::startPlayTimer() {
+    if (playTimerStart == 0) {
+        playTimerStart = platform::timeMs();
+    }
+}
+
+void Game::stopPlayTimer() {
+    if (playTimerStart != 0) {
+        uint32_t played = platform::timeMs() - playTimerStart;
+        gamePlayTime += played;
+        sessionPlayTime += played;
+        playTimerStart = 0;
+    }
+}
+
+void Game::startLevel() {
+    inputState.poll();
+    inputState.clearEvents();
+
+    levelComplete = false;
+    int32_t level = levelCounter->countOf();
+
+    pulseList.clear();
+    sceneryList.clear();
+    sceneryList.insert(new ClockColon(), 0);
+    sceneryList.insert(tv, 0);
+    sceneryList.insert(tray, 0);
+
+    tray->resetForLevel();
+    tv->reset();
+
+    scoreDisplay->setPosition(262, 281);
+
+    int32_t houses = levelMap.generate(13, 10, &tileImages, level);
+    levelMap.setOrigin(7, 8);
+    // The houses actually on the map, so that a crowded level can still be
+    // completed.
+    housesLeftDisplay->set(storedCount(houses));
+
+    cursor->reset();
+
+    if (level >= 26) {
+        tray->setSignalSpeed(4);
+    }
+    if (level >= 30) {
+        tray->setSignalSpeed(6);
+    }
+
+    int32_t limit = level < 15 ? 10 : 24 - level;
+    countdownClock.setLimit(limit, 0);
+    countdownClock.start();
+}
+
+void Game::update() {
+    inputState.poll();
+    mouseState.poll();
+    bool click = mouseState.primaryEvent != 0;
+
+    tickHold();
+
+    // Checked even while holding: a click after game over starts a new game
+    // at once, while the play field is still shown.
+    if (gameOver && click) {
+        newGameRequested = true;
+    }
+    if (holding || gameOver) {
+        return;
+    }
+
+    if (onTitle) {
+        if (click) {
+            onTitle = false;
+            onLevelScreen = false;
+            countdownClock.start();
+        }
+        return;
+    }
+    if (onLevelScreen) {
+        if (click) {
+            onLevelScreen = false;
+            startLevel();
+        }
+        return;
+    }
+
+    startPlayTimer();
+    cursor->move();
+    pulseList.moveAll();
+    cursor->update();
+    pulseList.updateAll();
+    tray->update();
+    tv->transmitting = countdownClock.expired;
+    countdownClock.tick();
+
+    if (cursor->signalStopped()) {
+        livesCounter->add(storedCount(-1));
+    }
+    if (livesCounter->countOf() <= 0 && !gameOver) {
+        gameOver = true;
+        hold(GAME_OVER_HOLD);
+        stopPlayTimer();
+    }
+    if (levelComplete) {
+        levelCounter->add(storedCount(1));
+        transmissionSound->stop();
+        onLevelScreen = true;
+        if (randomNext() % 2 == 0) {
+            levelSoundEven->play();
+        } else {
+            levelSoundOdd->play();
+        }
+        stopPlayTimer();
+        scoreDisplay->add(storedCount(50));
+        scoreDisplay->add(storedCount(-5 * levelMap.countDeflectorsNotReached()));
+    }
+    // Also re-arms the hold right after the level screen was raised, so that
+    // screen ignores clicks for a while.
+    if (housesLeftDisplay->countOf() == 0) {
+        hold(GAME_COMPLETE_HOLD);
+        levelComplete = true;
+    }
+}
+
+void Game::render() {
+    screen->create();
+
+    if (onTitle) {
+        screenImages.drawFrame(0, 0, DARK_BACKGROUND);
+        drawTrembling(66, 110, SLOGAN);
+    } else if (onLevelScreen) {
+        int32_t level = levelCounter->countOf();
+        screenImages.drawFrame(0, 0, LEVEL_BACKGROUND);
+        switch (level % 3) {
+        case 0: screenImages.drawFrame(9, 99, 1); break;
+        case 1: screenImages.drawFrame(9, 100, 2); break;
+        default: screenImages.drawFrame(9, 99, 3); break;
+        }
+        bannerImages.drawFrame(200, 105, level % 5);
+    } else if (gameOver && holdCounter < GAME_OVER_SCREEN_BELOW) {
+        screenImages.drawFrame(0, 0, DARK_BACKGROUND);
+        drawTrembling(86, 110, GAME_OVER_ART);
+        screen->fillRect(315, 11, 90, 17, SCORE_PLATE_COLOUR);
+        scoreDisplay->setPosition(400, 13);
+        scoreDisplay->draw();
+    } else {
+        background->draw(0, 0);
+        levelMap.draw();
+        sceneryList.drawAll();
+        pulseList.drawAll();
+        scoreDisplay->draw();
+        countdownClock.draw();
+        housesLeftDisplay->draw();
+        cursor->draw();
+    }
+
+    screen->present();
+}

@@ -1,0 +1,135 @@
+#include "game/SignalPulse.h"
+
+#include "game/CountdownClock.h"
+#include "game/DeflectorCursor.h"
+#include "game/DeflectorTray.h"
+#include "game/Game.h"
+#include "game/LevelMap.h"
+#include "game/TvScreen.h"
+#include "gfx/NumberDisplay.h"
+#include "sound/SoundEffect.h"
+
+namespace {
+
+enum : int32_t { RIGHT = 0, DOWN = 1, LEFT = 2, UP = 3, BLOCKED = -1 };
+
+// The new direction of a pulse past the middle of a deflector cell, by its
+// direction and the deflector kind (tile - 2). Each deflector joins two
+// sides of its cell: kind 0 right and bottom, 1 left and bottom, 2 left and
+// top, 3 top and right.
+constexpr int32_t TURN[4][4] = {
+    /* right */ {BLOCKED, DOWN, UP, BLOCKED},
+    /* down  */ {BLOCKED, BLOCKED, LEFT, RIGHT},
+    /* left  */ {DOWN, BLOCKED, BLOCKED, UP},
+    /* up    */ {RIGHT, LEFT, BLOCKED, BLOCKED},
+};
+
+bool allHousesLit(Game& game) {
+    return game.housesLeftDisplay->countOf() == 0;
+}
+
+} // namespace
+
+SignalPulse::SignalPulse(Game& game) : Actor(&pulseImages), game(game) {
+    direction = LEFT;
+    selectFrame(direction);
+    setPosition(370, 20, 0);
+    lastCell = -1;
+    cellWidth = levelMap.cellWidth;
+    cellHeight = levelMap.cellHeight;
+    originX = levelMap.originX;
+    originY = levelMap.originY;
+}
+
+SignalPulse::~SignalPulse() = default;
+
+void SignalPulse::move() {
+    float s = game.tray->currentSpeed;
+    switch (direction) {
+    case RIGHT: moveBy(s, 0, 0); break;
+    case DOWN: moveBy(0, s, 0); break;
+    case LEFT: moveBy(-s, 0, 0); break;
+    case UP: moveBy(0, -s, 0); break;
+    default: break;
+    }
+}
+
+void SignalPulse::update() {
+    int32_t px = static_cast<int32_t>(x);
+    int32_t py = static_cast<int32_t>(y);
+    int32_t i = levelMap.cellAt(px, py);
+    if (i == lastCell) {
+        return;
+    }
+    if (i == -1) {
+        stopSignal();
+        return;
+    }
+    int32_t xIn = levelMap.offsetInCellX(px);
+    int32_t yIn = levelMap.offsetInCellY(py);
+    MapCell& here = levelMap.cell(i);
+    int32_t tile = here.tile;
+    TileKind kind = levelMap.kindOf(tile);
+    bool allLit = allHousesLit(game);
+
+    // The first pulse through a house only marks it; the next one lights it
+    // and handles the cell again next frame as a lit house.
+    if (here.visited && kind == TileKind::HOUSE) {
+        game.scoreDisplay->add(storedCount(10));
+        int32_t minutes = countdownClock.minutesLeft();
+        if (minutes > 0) {
+            game.scoreDisplay->add(storedCount(minutes));
+        }
+        game.houseSound->play();
+        here.tile = tile + 1;
+        game.tv->houseReached() = true;
+        game.housesLeftDisplay->add(storedCount(-1));
+        return;
+    }
+
+    if (kind == TileKind::ROCK && !allLit) {
+        stopSignal();
+    }
+
+    int32_t halfW = cellWidth / 2;
+    int32_t halfH = cellHeight / 2;
+    bool beforeMiddle = (direction == RIGHT && xIn <= halfW) || (direction == DOWN && yIn <= halfH) ||
+                        (direction == LEFT && xIn >= halfW) || (direction == UP && yIn >= halfH);
+    if (beforeMiddle) {
+        return;
+    }
+
+    if (kind == TileKind::DEFLECTOR) {
+        int32_t turned = TURN[direction][tile - TILE_FIRST_DEFLECTOR];
+        if (turned == BLOCKED) {
+            if (!allLit) {
+                stopSignal();
+            }
+        } else {
+            direction = turned;
+            float middleX = static_cast<float>(px + halfW - (px - originX) % cellWidth);
+            float middleY = static_cast<float>(py + halfH - (py - originY) % cellHeight);
+            setPosition(middleX, middleY, 0);
+            selectFrame(direction);
+        }
+    }
+
+    lastCell = i;
+    if (!here.visited) {
+        here.visited = true;
+        if (kind == TileKind::DEFLECTOR) {
+            game.deflectorSound->play();
+        }
+    }
+}
+
+void SignalPulse::stopSignal() {
+    // Once every house is lit nothing can stop the signal any more.
+    if (allHousesLit(game)) {
+        return;
+    }
+    game.transmissionSound->stop();
+    game.stoppedSound->play();
+    setBlinking(true);
+    game.cursor->signalStopped() = true;
+}
