@@ -1,0 +1,59 @@
+#include "app/Application.h"
+
+#include "app/SettingsStore.h"
+#include "app/ShellValues.h"
+#include "game/Game.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+Application* theApplication = nullptr;
+
+Application::Application() {
+    game = std::make_unique<Game>(newGameRequested);
+    referenceTime = stepStartTime = platform::timeMs();
+    frameCount = 0;
+}
+
+Application::~Application() = default;
+
+void Application::step() {
+    stepStartTime = platform::timeMs();
+    uint32_t due = static_cast<uint32_t>(frameCount) * FRAME_PERIOD_MS;
+    uint32_t elapsed = stepStartTime - referenceTime;
+    if (due > elapsed) platform::sleepMs(due - elapsed);
+
+    if (newGameRequested) {
+        // The old Game goes first: it gives back what the new one builds again.
+        game.reset();
+        game = std::make_unique<Game>(newGameRequested);
+        referenceTime = stepStartTime = platform::timeMs();
+        frameCount = 0;
+        newGameRequested = false;
+        gameFinished = false;
+    }
+
+    game->update();
+    platform::updateDone();
+
+    // Judged by the time the step began, not by the time after the sleep:
+    // a step that starts on time or late only updates.
+    if (static_cast<uint32_t>(frameCount) * FRAME_PERIOD_MS > stepStartTime - referenceTime) {
+        game->render();
+        ++renderedFrames;
+    }
+
+    if (game->gameOver && !game->holding) gameFinished = true;
+    ++frameCount;
+}
+
+void Application::resetSchedule() {
+    referenceTime = platform::timeMs() - static_cast<uint32_t>(frameCount) * FRAME_PERIOD_MS;
+}
+
+void quit() {
+    if (!theApplication) return;
+    settingsStore.write("time", storedPlayTime + sessionPlayTime);
+    delete theApplication;
+    theApplication = nullptr;
+    platform::postQuitMessage(0);
+}

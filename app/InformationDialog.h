@@ -1,0 +1,12 @@
+// The information dialog: one of the five texts in a read-only edit, shown
+// from the menu and once at the first start. Only OK closes it.
+#pragma once
+#include <cstdint>
+
+#include "platform/Dialogs.h"
+
+constexpr int INFORMATION_DIALOG_ID = 129;
+constexpr int INFORMATION_TEXT_ID = 1000;
+
+void runInformationDialog();
+intptr_t informationDialogProcedure(platform::Dialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);

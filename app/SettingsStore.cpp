@@ -1,0 +1,24 @@
+#include "app/SettingsStore.h"
+
+#include "platform/Settings.h"
+
+SettingsStore settingsStore;
+
+SettingsStore::~SettingsStore() {
+    if (keyOpen) platform::closeSettingsKey();
+}
+
+bool SettingsStore::open() {
+    keyOpen = platform::openSettingsKey(SETTINGS_KEY_PATH);
+    return keyOpen;
+}
+
+uint32_t SettingsStore::read(const std::string& name) {
+    uint32_t value = 0;
+    if (!keyOpen || !platform::readSettingsValue(name, value)) return 0;
+    return value;
+}
+
+bool SettingsStore::write(const std::string& name, uint32_t value) {
+    return keyOpen && platform::writeSettingsValue(name, value);
+}

@@ -1,0 +1,26 @@
+// The words of the headless runner's script language: "PASS COMMAND ARGS",
+// words separated by blanks, a text in double quotes is one word (with \",
+// \\, \n, \r and \t inside), and # outside quotes starts a comment.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessDialogs.h"
+
+namespace headless {
+
+// False on a quote that is never closed.
+bool splitScriptLine(const std::string& line, std::vector<std::string>& words);
+
+// A decimal virtual-key code, or F1, LEFT, UP, RIGHT, DOWN, SPACE, RETURN.
+bool parseKeyName(const std::string& name, int& virtualKey);
+
+// A whole decimal number without sign; false for anything else.
+bool parseNumber(const std::string& word, long& value);
+
+// The actions of "dialog TEMPLATE ACTION...", from words[first] on:
+// set ID TEXT, press ID, escape, closebox. False (and `error` saying why)
+// on anything else.
+bool parseDialogActions(const std::vector<std::string>& words, size_t first, std::vector<DialogAction>& actions, std::string& error);
+
+} // namespace headless
