@@ -15,11 +15,11 @@ EMBER = [(0.0, (255, 226, 180)), (0.3, (255, 140, 80)), (0.65, (236, 58, 34)), (
 
 def build():
     f = A.font("bebas", 36)
-    cov = A.text_cov(H, W, W / 2, 36, "SIGNALEN BRÖTS!", f, tracking=0.6, anchor="ms", ss=2)
+    cov = A.text_cov(H, W, W / 2, 35, "SIGNALEN BRÖTS!", f, tracking=0.6, anchor="ms", ss=2)
     big = A.lettering(cov, A.vgrad(H, W, EMBER, 8, 36), outline=OUTLINE, outline_r=2.5,
                       bevel=0.4, glow=HALO, glow_r=2, shadow=(4, 6, 14), shadow_off=(2, 2))
     f = A.font("lobster", 20)
-    cov = A.text_cov(H, W, W / 2, 58, "Spelet är slut", f, anchor="ms", ss=2)
+    cov = A.text_cov(H, W, W / 2, 55, "Spelet är slut", f, anchor="ms", ss=2)
     small = A.lettering(cov, A.vgrad(H, W, ICE, 44, 60), outline=OUTLINE, outline_r=1.6,
                         bevel=0.2, glow=HALO, glow_r=1, shadow=(4, 6, 14), shadow_off=(1, 1))
     rgb = np.where(small[1][..., None], small[0], big[0])

@@ -12,6 +12,7 @@ brushwork and the glow of the light.
 import sys
 
 import numpy as np
+from PIL import Image
 
 import artlib as A
 
@@ -24,11 +25,11 @@ class Scene:
         self.w, self.h = w * ss, h * ss
         self.img = A.blank(self.h, self.w)
         self.yy, self.xx = np.mgrid[0:self.h, 0:self.w]
+        # fine things a brush would smear (lattice, aerials, window bars)
+        # are drawn again over the painting
+        self.after = []
 
     # every coordinate below is in final-picture pixels; the scene scales
-    def m(self, fn_maker, *args):
-        s = self.ss
-        return A.shape_mask(self.h, self.w, fn_maker(*args), ss=2)
 
     def poly(self, pts):
         s = self.ss
@@ -92,8 +93,8 @@ def village_dusk():
 
     xs = np.arange(S.w) / S.ss
     ridge_far = 128 + 6 * np.sin(xs / 23 + 1) + 4 * np.sin(xs / 9.0)
-    ridge_mid = 142 + 8 * np.sin(xs / 31 + 2.5) - 10 * np.exp(-((xs - 205) / 40) ** 2)
-    for ridge, top, bot in ((ridge_far, (150, 100, 140), (120, 80, 124)), (ridge_mid, (92, 62, 100), (70, 48, 84))):
+    ridge_mid = 142 + 8 * np.sin(xs / 31 + 2.5) - 10 * np.exp(-((xs - 170) / 40) ** 2)
+    for ridge, top, bot in ((ridge_far, (150, 100, 140), (120, 80, 124)), (ridge_mid, (100, 74, 96), (80, 62, 74))):
         cov = np.clip((Y - ridge[None, :]) * S.ss + 0.5, 0, 1)
         col = S.grad([(0, top), (1, bot)], 120, 195)
         # the low sun grazes the crests
@@ -104,7 +105,7 @@ def village_dusk():
     rng = np.random.default_rng(62)
     forest = np.zeros((S.h, S.w))
     for x in np.arange(0, w, 3.2):
-        if 160 < x < 240 or rng.random() < 0.2:
+        if 130 < x < 200 or rng.random() < 0.2:
             continue
         base = ridge_mid[int(x * S.ss)] + 6
         hh = rng.uniform(7, 14)
@@ -112,7 +113,16 @@ def village_dusk():
     S.put(forest, (52, 40, 70))
 
     # the mast on the right hill, lit on its left side
-    mx, top, foot = 214, 18, 138
+    mx, top, foot = 170, 14, 136
+    S.after.append(lambda: mast_dusk(S, mx, top, foot))
+
+    # near meadow
+    near_meadow(S, xs, rng)
+    return S
+
+
+def mast_dusk(S, mx, top, foot):
+    X, Y = S.X(), S.Y()
 
     def leg(side, y):
         t = (y - top) / (foot - top)
@@ -130,6 +140,7 @@ def village_dusk():
     band = ((Y - (top - 12)) // 10) % 2 == 0
     col = np.where(band[..., None], np.array([196, 60, 50]), np.array([236, 214, 200]))
     col = col * np.where((X < mx)[..., None], 1.0, 0.62)
+    mast *= 1 - S.front
     S.put(mast, col * 0.85)
     for ly in (top - 12, top + 30, top + 70):
         S.glow(mx, ly, 3.5, (255, 60, 40), 0.8)
@@ -139,57 +150,79 @@ def village_dusk():
     for k, r in enumerate((9, 17, 26, 36)):
         S.put(np.exp(-((d - r) / 0.8) ** 2) * (0.35 - k * 0.07), (200, 240, 255))
 
-    # near meadow
-    ridge_near = 158 + 5 * np.sin(xs / 27) + 3 * np.sin(xs / 11 + 1)
+
+def near_meadow(S, xs, rng):
+    X, Y = S.X(), S.Y()
+    w = S.w // S.ss
+    ridge_near = 145 + 4 * np.sin(xs / 27) + 2 * np.sin(xs / 11 + 1)
     cov = np.clip((Y - ridge_near[None, :]) * S.ss + 0.5, 0, 1)
     tex = A.fbm(S.h, S.w, 6, 3, seed=63)
-    col = A.ramp(np.clip((Y - 158) / 40 + (tex - 0.5) * 0.5, 0, 1),
+    col = A.ramp(np.clip((Y - 145) / 50 + (tex - 0.5) * 0.5, 0, 1),
                  [(0, (112, 96, 62)), (0.4, (70, 70, 44)), (1, (38, 40, 30))])
     col = A.lerp(col, np.array([230, 150, 90]), np.clip(1 - (Y - ridge_near[None, :]) / 6, 0, 1) * 0.5)
     S.put(cov, col)
     # a gravel road winding into the village
-    road = S.poly([(118, 195), (160, 195), (140, 176), (128, 164), (124, 156), (120, 156), (118, 164), (110, 178)])
-    S.put(road, S.grad([(0, (200, 150, 110)), (1, (120, 96, 80))], 156, 195))
+    road = S.poly([(112, 195), (160, 195), (140, 176), (128, 162), (122, 150), (119, 150), (116, 162), (106, 178)])
+    S.put(road, S.grad([(0, (200, 150, 110)), (1, (120, 96, 80))], 150, 195))
+    cov = np.maximum(cov, road)
 
+    S.front = cov.copy()
     # the village: falu-red houses, the sunlit gable toward the sun
-    houses = [(20, 150, 24, 14, 0), (52, 146, 18, 12, 1), (84, 155, 28, 16, 0), (148, 150, 22, 14, 1),
-              (176, 158, 30, 18, 0), (232, 152, 20, 13, 1), (6, 168, 24, 16, 1), (194, 176, 34, 20, 0)]
-    for hx, hb, hw, hh, kind in sorted(houses, key=lambda t: t[1]):
+    houses = [(20, 150, 24, 14), (52, 146, 18, 12), (84, 155, 28, 16), (148, 150, 22, 14),
+              (176, 158, 30, 18), (232, 152, 20, 13), (6, 168, 24, 16), (194, 176, 34, 20)]
+    houses.sort(key=lambda t: t[1])
+    covers = []
+    for hx, hb, hw, hh in houses:
         lit_w = hw * 0.38
+        rh = hh * 0.6
         wall_l = S.rect(hx, hb - hh, hx + lit_w, hb)
         wall_r = S.rect(hx + lit_w, hb - hh, hx + hw, hb)
-        S.put(wall_l, (176, 70, 52))        # gable end facing the low sun
-        S.put(wall_r, (104, 36, 36))
-        rh = hh * 0.6
         roof = S.poly([(hx + lit_w, hb - hh), (hx + lit_w / 2, hb - hh - rh), (hx + hw - lit_w / 2 + 4, hb - hh - rh),
                        (hx + hw + 1, hb - hh)])
-        S.put(roof, (54, 40, 56))
         gable = S.poly([(hx - 0.5, hb - hh), (hx + lit_w / 2, hb - hh - rh), (hx + lit_w + 0.5, hb - hh)])
+        S.put(wall_l, (176, 70, 52))        # gable end facing the low sun
+        S.put(wall_r, (104, 36, 36))
+        S.put(roof, (54, 40, 56))
         S.put(gable, (196, 86, 60))
         S.put(S.line([(hx - 0.5, hb - hh), (hx + lit_w / 2, hb - hh - rh)], 0.7), (240, 220, 200))
         S.put(S.line([(hx, hb - hh), (hx, hb)], 0.8), (236, 210, 190))
-        # windows lit from inside
-        for k in range(2 + (hw > 24)):
-            wx = hx + lit_w + 3 + k * 6
-            if wx + 3 > hx + hw:
-                break
-            S.put(S.rect(wx, hb - hh + 4, wx + 3, hb - hh + 8), (255, 214, 110))
-            S.glow(wx + 1.5, hb - hh + 6, 4, (255, 190, 90), 0.25)
-        # aerial on the roof ridge
-        ax = hx + hw * 0.7
-        ay = hb - hh - rh
-        S.put(S.line([(ax, ay), (ax, ay - 7)], 0.5), (40, 30, 40))
-        for kk in range(3):
-            S.put(S.line([(ax - 3 + kk * 0.5, ay - 7 + kk * 1.6), (ax + 3 - kk * 0.5, ay - 7 + kk * 1.6)], 0.4),
-                  (40, 30, 40))
+        covers.append(np.maximum.reduce([wall_l, wall_r, roof, gable]))
     # birches and bushes in the foreground, backlit
-    for bx, by, r in ((250, 176, 12), (262, 150, 9), (4, 140, 10), (112, 172, 7)):
-        crown = np.zeros((S.h, S.w))
-        for _ in range(18):
-            crown = np.maximum(crown, S.ell(bx + rng.normal(0, r * 0.45), by - r + rng.normal(0, r * 0.4),
-                                            r * 0.38, r * 0.3))
-        S.vol(crown, [(-1, (30, 34, 30)), (0.2, (58, 58, 40)), (1, (170, 120, 70))], 4)
-        S.put(S.line([(bx, by + 12), (bx, by - r)], 1.0) * 0.9, (200, 180, 160))
+    trees = np.zeros((S.h, S.w))
+    for bx, by, hgt in ((254, 196, 52), (240, 194, 34), (8, 190, 44), (98, 182, 22), (160, 170, 18)):
+        tree = np.zeros((S.h, S.w))
+        tiers = 6
+        for k in range(tiers):
+            t0 = by - hgt * k / tiers * 0.85
+            half = hgt * 0.26 * (1 - k / (tiers + 1))
+            tree = np.maximum(tree, S.poly([(bx - half, t0), (bx, t0 - hgt * 0.3), (bx + half, t0)]))
+        S.vol(tree, [(-1, (22, 28, 26)), (0.3, (40, 46, 36)), (1, (160, 110, 70))], 2.5)
+        trees = np.maximum(trees, tree)
+    S.front = np.maximum.reduce([S.front, trees] + covers)
+
+    def details():
+        # windows lit from inside, and an aerial on every roof: drawn over
+        # the painting, hidden by whatever stands in front of them
+        for i, (hx, hb, hw, hh) in enumerate(houses):
+            ahead = np.maximum.reduce([trees] + covers[i + 1:])
+            lit_w = hw * 0.38
+            rh = hh * 0.6
+            win = np.zeros((S.h, S.w))
+            for k in range(2 + (hw > 24)):
+                wx = hx + lit_w + 3 + k * 6
+                if wx + 3 > hx + hw:
+                    break
+                win = np.maximum(win, S.rect(wx, hb - hh + 4, wx + 3.5, hb - hh + 8.5))
+                S.glow(wx + 1.7, hb - hh + 6, 4, (255, 170, 80), 0.18)
+            S.put(win * (1 - ahead), (255, 214, 110))
+            ax = hx + hw * 0.7
+            ay = hb - hh - rh
+            aer = S.line([(ax, ay), (ax, ay - 7)], 0.55)
+            for kk in range(3):
+                aer = np.maximum(aer, S.line([(ax - 3 + kk * 0.5, ay - 7 + kk * 1.6),
+                                              (ax + 3 - kk * 0.5, ay - 7 + kk * 1.6)], 0.45))
+            S.put(aer * (1 - ahead), (40, 30, 40))
+    S.after.insert(0, details)
     S.img += A.canvas_grain(S.h, S.w, 3.0, seed=64)[..., None]
     return S
 
@@ -223,72 +256,86 @@ def house_aerial():
     S.put(np.clip((Y - lawn_top) * S.ss, 0, 1), lawn)
 
     # the house: two storeys, Falu red, white corner boards and windows;
-    # front facade lit by the sun at the upper left, the side in shade
-    fx0, fx1, fy0, fy1 = 62, 166, 72, 160     # front wall
-    sx1 = 206                                   # side wall goes back to here
-    side = S.poly([(fx1, fy0), (sx1, fy0 - 10), (sx1, fy1 - 12), (fx1, fy1)])
+    # the long front lit by the sun at the upper left, the gable end in shade
+    fx0, fx1, fy0, fy1 = 58, 160, 76, 160     # front wall
+    dx, dy = 40, -12                            # depth of the house
+    ridge_y = 34
     boards = (np.sin(X * np.pi / 2.2) > 0.6)[..., None] * -14
-    S.put(side, np.array([120, 34, 28]) + boards * 0.6)
+    side = S.poly([(fx1, fy0), (fx1 + dx / 2, ridge_y + 4), (fx1 + dx, fy0 + dy), (fx1 + dx, fy1 + dy), (fx1, fy1)])
+    S.put(side, S.grad([(0, (130, 38, 30)), (1, (104, 30, 24))], ridge_y, fy1) + boards * 0.6)
     front = S.rect(fx0, fy0, fx1, fy1)
-    S.put(front, S.grad([(0, (196, 58, 40)), (1, (164, 46, 32))], fy0, fy1) + boards)
-    # roof: dark tiles; front slope lit
-    ridge_y = 38
-    roof_front = S.poly([(fx0 - 6, fy0 + 1), (fx1 + 6, fy0 + 1), (sx1 + 6, fy0 - 11), (sx1 - 24, ridge_y),
-                         (fx0 + 24, ridge_y)])
-    rows = ((Y - ridge_y) % 4 < 1.0)[..., None] * -18
-    S.put(roof_front, S.grad([(0, (96, 78, 84)), (1, (60, 48, 56))], ridge_y, fy0) + rows)
-    gable = S.poly([(fx0 - 6, fy0 + 1), (fx0 + 24, ridge_y), (fx0 + 24, ridge_y + 3), (fx0 - 2, fy0 + 1)])
-    S.put(gable, (200, 190, 186))
-    S.put(S.line([(fx0 + 24, ridge_y), (sx1 - 24, ridge_y)], 1.2), (150, 132, 130))
+    S.put(front, S.grad([(0, (200, 60, 40)), (1, (164, 46, 32))], fy0, fy1) + boards)
+    # roof: dark tiles in rows, warmer toward the light
+    roof = S.poly([(fx0 - 5, fy0 + 2), (fx1 + 3, fy0 + 2), (fx1 + dx / 2 + 2, ridge_y), (fx0 + dx / 2 - 5, ridge_y)])
+    rows = ((Y - ridge_y) % 4.5 < 1.1)[..., None] * -16
+    S.put(roof, S.grad([(0, (104, 84, 88)), (1, (66, 52, 60))], ridge_y, fy0) + rows
+          + ((1 - (X - fx0) / 140) * 12)[..., None])
+    # the gable's white barge boards and the ridge
+    S.put(S.line([(fx1 + 3, fy0 + 2), (fx1 + dx / 2 + 2, ridge_y), (fx1 + dx + 3, fy0 + dy + 1)], 1.3), (232, 228, 220))
+    S.put(S.line([(fx0 + dx / 2 - 5, ridge_y), (fx1 + dx / 2 + 2, ridge_y)], 1.1), (128, 108, 110))
+    S.put(S.line([(fx0 - 5, fy0 + 2), (fx0 + dx / 2 - 5, ridge_y)], 0.9), (150, 130, 130))
     # chimney
-    S.vol(S.rect(140, 26, 149, 46), [(-1, (110, 50, 40)), (1, (186, 110, 90))], 1.5)
-    S.put(S.rect(139, 24, 150, 27), (60, 50, 50))
+    S.vol(S.rect(128, 24, 137, 44), [(-1, (110, 50, 40)), (1, (196, 116, 92))], 1.5)
+    S.put(S.rect(127, 22, 138, 25), (60, 50, 50))
     # white trim and corner boards
-    for x in (fx0, fx1 - 3):
-        S.put(S.rect(x, fy0, x + 3, fy1), (246, 242, 232) if x == fx0 else (222, 218, 210))
-    S.put(S.rect(fx0, fy0, fx1, fy0 + 3), (240, 236, 226))
-    S.put(S.poly([(sx1 - 2, fy0 - 10), (sx1 + 1, fy0 - 11), (sx1 + 1, fy1 - 12), (sx1 - 2, fy1 - 12)]), (170, 164, 160))
-    # windows in white frames, glass reflecting the sky
-    for wy in (82, 118):
-        for wx in (74, 100, 140):
-            if wy == 118 and wx == 100:
-                continue
-            S.put(S.rect(wx - 1, wy - 1, wx + 15, wy + 21), (250, 248, 240))
-            glass = S.rect(wx + 1, wy + 1, wx + 13, wy + 19)
-            S.put(glass, S.grad([(0, (150, 180, 214)), (0.5, (70, 96, 130)), (1, (40, 56, 80))], wy, wy + 20))
-            S.put(S.rect(wx + 6.5, wy, wx + 7.5, wy + 20), (250, 248, 240))
-            S.put(S.rect(wx, wy + 9.5, wx + 14, wy + 10.5), (250, 248, 240))
-            S.put(S.line([(wx + 2, wy + 8), (wx + 5, wy + 2)], 0.8) * 0.7, (230, 240, 255))
-            S.put(S.rect(wx - 2, wy + 21, wx + 16, wy + 23), (120, 40, 30))  # sill shadow
+    S.put(S.rect(fx0, fy0, fx0 + 3, fy1), (248, 244, 234))
+    S.put(S.rect(fx1 - 3, fy0, fx1, fy1), (226, 222, 214))
+    S.put(S.rect(fx0, fy0, fx1, fy0 + 2.5), (240, 236, 226))
+    S.put(S.rect(fx1 + dx - 2.5, fy0 + dy, fx1 + dx, fy1 + dy), (160, 152, 150))
+    # a small window up in the gable
+    S.put(S.poly([(fx1 + 16, 58), (fx1 + 24, 56), (fx1 + 24, 66), (fx1 + 16, 68)]), (200, 196, 190))
+    S.put(S.poly([(fx1 + 17, 59), (fx1 + 23, 57.5), (fx1 + 23, 65), (fx1 + 17, 66.5)]), (50, 64, 90))
+    # windows: glass reflecting the sky, painted; frames come crisp later
+    wins = [(68, 88), (102, 88), (136, 88), (68, 122), (136, 122)]
+    for wx, wy in wins:
+        S.put(S.rect(wx - 1, wy - 1, wx + 15, wy + 21), (250, 248, 240))
+        glass = S.rect(wx + 1, wy + 1, wx + 13, wy + 19)
+        S.put(glass, S.grad([(0, (160, 190, 224)), (0.5, (70, 96, 130)), (1, (40, 56, 80))], wy, wy + 20))
+        S.put(S.rect(wx - 2, wy + 21, wx + 16, wy + 23), (120, 40, 30))  # shadow under the sill
     # the front door with a little porch roof
-    S.put(S.rect(102, 124, 116, 160), (40, 70, 110))
-    S.put(S.rect(104, 126, 114, 158), (58, 96, 140))
-    S.put(S.ell(112, 142, 0.9, 0.9), (230, 200, 120))
-    S.put(S.poly([(96, 122), (122, 122), (118, 116), (100, 116)]), (70, 56, 60))
-    # steps and foundation
+    S.put(S.rect(101, 126, 117, 160), (40, 70, 110))
+    S.put(S.rect(103, 128, 115, 158), (58, 96, 140))
+    # foundation and step
     S.put(S.rect(fx0, fy1 - 3, fx1, fy1), (150, 146, 140))
-    S.put(S.rect(98, 160, 120, 164), (170, 166, 160))
+    S.put(S.poly([(fx1, fy1 - 3), (fx1 + dx, fy1 + dy - 3), (fx1 + dx, fy1 + dy), (fx1, fy1)]), (110, 106, 104))
+    S.put(S.rect(97, 160, 121, 164), (176, 172, 166))
 
-    # the aerial on the roof: mast and a long yagi pointing to the left,
-    # toward the transmitter
-    ax, ay0, ay1 = 120, ridge_y - 2, ridge_y - 36
-    S.put(S.line([(ax, ay0), (ax, ay1)], 1.3), (64, 64, 72))
-    S.put(S.line([(ax - 0.6, ay0), (ax - 0.6, ay1)], 0.5), (210, 214, 220))
-    boom_y = ay1 + 6
-    S.put(S.line([(ax - 34, boom_y - 2), (ax + 8, boom_y + 1)], 0.9), (70, 70, 80))
-    for k in range(9):
-        bx = ax - 32 + k * 4.6
-        by = boom_y - 2 + (bx - (ax - 34)) * 3 / 42
-        half = 5 - k * 0.25 if k else 6
-        S.put(S.line([(bx, by - half), (bx + 0.6, by + half)], 0.6), (80, 80, 92))
-        S.put(S.line([(bx - 0.4, by - half), (bx + 0.2, by)], 0.3), (230, 232, 240))
-    # stays down to the roof
-    S.put(S.line([(ax, ay1 + 10), (ax - 14, ay0 + 6)], 0.35), (90, 90, 100))
-    S.put(S.line([(ax, ay1 + 10), (ax + 16, ay0 + 5)], 0.35), (90, 90, 100))
-    S.put(S.line([(ax + 1, ay0), (sx1 - 40, fy0 - 8), (fx1 + 2, fy0 + 20)], 0.4), (40, 40, 44))   # cable
+    def details():
+        for wx, wy in wins:
+            frame = np.clip(S.rect(wx - 1, wy - 1, wx + 15, wy + 21) - S.rect(wx + 1, wy + 1, wx + 13, wy + 19), 0, 1)
+            frame = np.maximum(frame, S.rect(wx + 6.4, wy, wx + 7.6, wy + 20))
+            frame = np.maximum(frame, S.rect(wx, wy + 9.4, wx + 14, wy + 10.6))
+            S.put(frame, (250, 248, 240))
+            S.put(S.rect(wx - 2, wy + 20.5, wx + 16, wy + 22), (236, 232, 222))
+            S.put(S.line([(wx + 2.5, wy + 8), (wx + 5, wy + 2.5)], 0.7) * 0.6, (235, 244, 255))
+        door = np.clip(S.rect(101, 126, 117, 160) - S.rect(103, 128, 115, 158), 0, 1)
+        S.put(door, (246, 242, 232))
+        S.put(S.ell(112.5, 143, 1.0, 1.0), (240, 206, 110))
+        S.put(S.poly([(96, 126), (122, 126), (119, 119), (99, 119)]), (76, 60, 66))
+        S.put(S.line([(96, 126), (122, 126)], 0.8), (240, 236, 226))
+
+        # the aerial on the ridge: a mast with a long yagi, pointing left
+        # toward the transmitter, dark against the sky, a glint on top
+        ax, base, tip = 96, ridge_y + 1, 2
+        dark, glint = (52, 54, 64), (226, 230, 238)
+        S.put(S.line([(ax, base), (ax, tip)], 1.4), dark)
+        S.put(S.line([(ax - 0.5, base), (ax - 0.5, tip)], 0.45), glint)
+        for by, x0, x1, n, tall in ((9, ax - 44, ax + 10, 11, 6.0), (22, ax - 26, ax + 8, 7, 4.0)):
+            S.put(S.line([(x0, by), (x1, by)], 1.0), dark)
+            S.put(S.line([(x0, by - 0.45), (x1, by - 0.45)], 0.35), glint)
+            for k in range(n):
+                ex = x0 + 2 + k * (x1 - x0 - 4) / (n - 1)
+                half = tall * (1.35 if k == n - 1 else 1.0 - k * 0.02)
+                S.put(S.line([(ex, by - half), (ex, by + half)], 0.65), dark)
+                S.put(S.line([(ex - 0.35, by - half), (ex - 0.35, by)], 0.3), glint)
+        # stays and the cable down over the roof
+        for sx in (ax - 16, ax + 18):
+            S.put(S.line([(ax, 14), (sx, ridge_y + 6)], 0.35), (70, 70, 80))
+        S.put(S.line([(ax + 0.8, base), (ax + 10, 52), (fx1 - 6, fy0 + 1), (fx1 - 6, fy0 + 30)], 0.45), (36, 36, 40))
+    S.after.append(details)
 
     # cast shadow of the house on the lawn, to the lower right
-    shadow = S.poly([(fx1, fy1), (sx1, fy1 - 12), (sx1 + 34, fy1 + 4), (fx1 + 30, fy1 + 14)])
+    shadow = S.poly([(fx1, fy1), (fx1 + dx, fy1 + dy), (fx1 + dx + 34, fy1 + 4), (fx1 + 30, fy1 + 14)])
     S.put(A.blur(shadow, 2 * S.ss) * 0.5, (40, 70, 30))
 
     # birch on the left, leaves catching the light
@@ -300,12 +347,13 @@ def house_aerial():
         yk = 40 + k * 13 + rng.uniform(-3, 3)
         S.put(S.rect(29, yk, 33, yk + 1.4), (40, 36, 34))
     crown = np.zeros((S.h, S.w))
-    for _ in range(60):
-        cx, cy = 30 + rng.normal(0, 16), 48 + rng.normal(0, 22)
-        crown = np.maximum(crown, S.ell(cx, cy, rng.uniform(4, 7), rng.uniform(3, 5)))
+    for cx0, cy0, sp in ((30, 30, 9), (18, 52, 8), (42, 50, 8), (24, 76, 7), (40, 80, 6), (31, 100, 5)):
+        for _ in range(16):
+            cx, cy = cx0 + rng.normal(0, sp), cy0 + rng.normal(0, sp * 0.8)
+            crown = np.maximum(crown, S.ell(cx, cy, rng.uniform(3, 5.5), rng.uniform(2.5, 4)))
     crown *= np.clip((Y - 8) / 4, 0, 1)
     tex2 = (A.fbm(S.h, S.w, 3, 2, seed=73) - 0.5) * 0.8
-    S.vol(crown, [(-1, (40, 86, 40)), (0, (92, 146, 56)), (0.7, (160, 196, 84)), (1, (210, 222, 130))], 6, tex2)
+    S.vol(crown, [(-1, (30, 70, 36)), (-0.2, (64, 116, 48)), (0.5, (120, 166, 66)), (1, (190, 210, 110))], 4, tex2)
     # lilac bush by the house and flowers along the foundation
     bush = np.zeros((S.h, S.w))
     for _ in range(26):
@@ -337,20 +385,20 @@ def family_tv():
     X, Y = S.X(), S.Y()
     rng = np.random.default_rng(81)
     # the room: warm wallpaper, lamp-lit from the upper left
-    S.img[:] = S.grad([(0, (150, 108, 72)), (0.7, (124, 84, 56)), (1, (96, 62, 44))], 0, 130)
+    S.img[:] = S.grad([(0, (206, 164, 110)), (0.7, (180, 136, 90)), (1, (150, 108, 72))], 0, 130)
     stripes = ((X % 9) < 4.5)[..., None] * np.array([10, 8, 4])
     S.img += stripes
     lamp_x, lamp_y = 28, 38
-    S.img = S.img * (0.55 + 0.65 * np.exp(-(((X - lamp_x) / 130) ** 2 + ((Y - lamp_y) / 110) ** 2)))[..., None]
+    S.img = S.img * (0.5 + 0.85 * np.exp(-(((X - lamp_x) / 120) ** 2 + ((Y - lamp_y) / 100) ** 2)))[..., None]
     # skirting and floor boards
-    floor_y = 128
+    floor_y = 140
     S.put(np.clip((Y - floor_y) * S.ss, 0, 1),
-          A.ramp(np.clip((Y - floor_y) / 67, 0, 1), [(0, (110, 70, 40)), (1, (150, 100, 60))]))
+          A.ramp(np.clip((Y - floor_y) / 67, 0, 1), [(0, (128, 82, 46)), (1, (176, 120, 70))]))
     S.put(S.rect(0, floor_y - 4, w, floor_y), (200, 180, 150))
     # a rug
-    rug = S.poly([(40, 150), (250, 150), (270, 195), (20, 195)])
-    S.put(rug, S.grad([(0, (120, 40, 40)), (1, (160, 60, 50))], 150, 195))
-    S.put(S.poly([(46, 154), (244, 154), (262, 192), (28, 192)]) - S.poly([(52, 158), (238, 158), (254, 189), (36, 189)]),
+    rug = S.poly([(40, 156), (250, 156), (270, 195), (20, 195)])
+    S.put(rug, S.grad([(0, (120, 40, 40)), (1, (160, 60, 50))], 156, 195))
+    S.put(S.poly([(46, 159), (244, 159), (262, 192), (28, 192)]) - S.poly([(52, 162), (238, 162), (254, 189), (36, 189)]),
           (220, 180, 100))
 
     # the window at the back: a blue evening outside
@@ -367,38 +415,63 @@ def family_tv():
         S.vol(cur, [(-1, (90, 110, 70)), (0, (130, 150, 90)), (1, (190, 200, 130))], 2, folds)
 
     # floor lamp, warm light
-    S.put(S.line([(lamp_x, 44), (lamp_x, 140)], 1.4), (60, 50, 40))
+    S.put(S.line([(lamp_x, 44), (lamp_x, 140)], 1.8), (70, 56, 40))
     S.put(S.ell(lamp_x, 140, 8, 2), (50, 40, 30))
     shade = S.poly([(lamp_x - 10, 46), (lamp_x + 10, 46), (lamp_x + 6, 28), (lamp_x - 6, 28)])
     S.put(shade, S.grad([(0, (255, 236, 170)), (1, (250, 196, 100))], 28, 46))
     S.glow(lamp_x, 40, 40, (255, 210, 140), 0.35)
     S.glow(lamp_x, 50, 14, (255, 240, 200), 0.5)
 
-    # the television on a low cabinet, right; its screen the brightest thing
-    S.vol(S.rect(186, 104, 262, 134), [(-1, (60, 36, 24)), (0, (100, 64, 40)), (1, (150, 104, 64))], 2)
-    S.put(S.rect(188, 124, 260, 125.2), (50, 30, 20))
-    tv = S.rect(192, 54, 258, 104)
-    S.vol(tv, [(-1, (20, 20, 26)), (0, (44, 44, 52)), (1, (100, 100, 110))], 2.5)
-    sx0, sy0, sx1, sy1 = 198, 60, 246, 98
+    # the television on a low cabinet, right of the family; its screen the
+    # brightest thing in the room. It stands clear of the top-right corner,
+    # where the sponsor's banner is laid over the photograph.
+    S.vol(S.rect(160, 124, 248, 152), [(-1, (70, 40, 24)), (0, (118, 74, 44)), (1, (176, 122, 74))], 2)
+    S.put(S.rect(162, 138, 246, 139.2), (60, 34, 20))
+    for kx in (182, 226):
+        S.put(S.ell(kx, 145, 1.6, 1.2), (220, 190, 120))
+    tv = S.rect(166, 76, 242, 124)
+    S.vol(tv, [(-1, (24, 22, 26)), (0, (54, 50, 56)), (1, (124, 118, 120))], 2.5)
+    sx0, sy0, sx1, sy1 = 171, 81, 228, 119
     screen = S.rect(sx0, sy0, sx1, sy1)
-    pic = S.grad([(0, (120, 190, 250)), (0.6, (180, 220, 250)), (0.61, (90, 170, 70)), (1, (60, 130, 50))], sy0, sy1)
+    pic = S.grad([(0, (130, 196, 255)), (0.6, (196, 228, 255)), (0.61, (100, 180, 76)), (1, (66, 140, 54))],
+                 sy0, sy1)
     S.put(screen, pic)
-    # on the screen: a sunny hill with the mast, of course
-    S.put(S.ell(238, 68, 4, 4) * screen, (255, 240, 150))
-    S.put(S.line([(214, 90), (216, 66)], 0.8) * screen, (220, 60, 50))
-    S.put(S.line([(218, 90), (216, 66)], 0.8) * screen, (220, 60, 50))
-    S.put(S.poly([(200, 90), (226, 82), (246, 88), (246, 98), (198, 98)]) * screen, (70, 140, 60))
-    S.put(S.rect(200, 94, 212, 98) * screen, (200, 60, 40))
-    S.glow(222, 79, 34, (170, 210, 255), 0.35)
-    S.put(S.rect(250, 64, 254, 68), (180, 180, 190))
-    S.put(S.rect(250, 72, 254, 76), (180, 180, 190))
-    # rabbit-ear aerial on the set
-    S.put(S.line([(224, 54), (206, 30)], 0.6), (150, 150, 160))
-    S.put(S.line([(226, 54), (244, 28)], 0.6), (150, 150, 160))
-    S.put(S.ell(225, 53, 4, 2), (40, 40, 46))
+    # the digital box under the set, its little green light on
+    S.vol(S.rect(176, 126, 212, 133), [(-1, (20, 20, 24)), (1, (80, 80, 88))], 1)
+    # a rubber plant in the corner
+    rng2 = np.random.default_rng(85)
+    S.vol(S.rect(250, 128, 266, 146), [(-1, (110, 50, 30)), (1, (210, 120, 80))], 2)
+    leaves = np.zeros((S.h, S.w))
+    for _ in range(14):
+        lx, ly = 258 + rng2.normal(0, 7), 112 + rng2.normal(0, 12)
+        leaves = np.maximum(leaves, S.ell(lx, ly, 4.5, 2.4))
+    S.vol(leaves, [(-1, (20, 50, 30)), (0, (40, 90, 44)), (1, (120, 170, 90))], 2)
+
+    def on_screen():
+        # a sunny hill with the mast and a red house: the picture is clear
+        S.put(S.ell(219, 88, 4, 4) * screen, (255, 244, 160))
+        S.put(S.line([(186, 110), (189, 86)], 0.9) * screen, (230, 60, 50))
+        S.put(S.line([(192, 110), (189, 86)], 0.9) * screen, (230, 60, 50))
+        S.put(S.poly([(171, 109), (196, 102), (228, 108), (228, 119), (171, 119)]) * screen, (80, 150, 60))
+        S.put(S.rect(206, 107, 216, 114) * screen, (210, 60, 40))
+        S.put(S.poly([(204, 107), (211, 102), (218, 107)]) * screen, (70, 60, 70))
+        d = np.hypot(X - 189, Y - 86)
+        for r in (4, 8, 12):
+            S.put(np.exp(-((d - r) / 0.5) ** 2) * screen * 0.6, (255, 255, 255))
+        # the glass bulges: a highlight in its upper left corner
+        S.put(S.ell(178, 86, 5, 2.5) * screen * 0.35, (255, 255, 255))
+        S.put(S.rect(232, 84, 238, 89), (190, 190, 196))
+        S.put(S.rect(232, 93, 238, 98), (190, 190, 196))
+        S.put(S.rect(206, 128.5, 208.5, 130.5), (90, 255, 120))
+        # the lamp's shade glowing, lit from inside
+        S.glow(lamp_x, 40, 16, (255, 220, 150), 0.35)
+        S.put(shade, S.grad([(0, (255, 246, 200)), (0.6, (255, 214, 120)), (1, (236, 160, 70))], 28, 46))
+        S.put(S.line([(lamp_x - 10, 46), (lamp_x + 10, 46)], 0.8), (255, 250, 230))
+    S.after.append(on_screen)
+    S.glow(200, 100, 40, (170, 210, 255), 0.4)
 
     # the sofa, from behind, the family's backs to us
-    sofa_top = 116
+    sofa_top = 130
     back = S.poly([(14, 195), (14, sofa_top + 6), (20, sofa_top), (176, sofa_top), (182, sofa_top + 6), (182, 195)])
     tex = (A.fbm(S.h, S.w, 3, 2, seed=82) - 0.5) * 0.5
     people = np.zeros((S.h, S.w))
@@ -424,15 +497,12 @@ def family_tv():
         rim = np.clip(np.maximum(head, body) - A.shift(np.maximum(head, body), 2 * S.ss, 0), 0, 1)
         S.put(rim * 0.35, (160, 200, 255))
 
-    person(56, 66, 12, 46, [(-1, (40, 50, 90)), (0, (60, 80, 140)), (1, (110, 140, 200))],
+    person(58, 70, 13, 50, [(-1, (40, 50, 90)), (0, (60, 80, 140)), (1, (110, 140, 200))],
            [(-1, (30, 20, 16)), (0, (60, 40, 28)), (1, (110, 80, 56))], "short")
-    person(104, 72, 11, 40, [(-1, (110, 40, 60)), (0, (170, 70, 90)), (1, (230, 130, 140))],
+    person(108, 78, 12, 44, [(-1, (110, 40, 60)), (0, (170, 70, 90)), (1, (230, 130, 140))],
            [(-1, (120, 80, 30)), (0, (190, 140, 70)), (1, (240, 210, 130))], "bun")
-    person(144, 88, 8.5, 28, [(-1, (40, 90, 50)), (0, (70, 140, 70)), (1, (140, 200, 110))],
+    person(148, 94, 9.5, 32, [(-1, (40, 90, 50)), (0, (70, 140, 70)), (1, (140, 200, 110))],
            [(-1, (90, 40, 20)), (0, (160, 80, 40)), (1, (220, 140, 80))], "pigtails")
-    # father's arm along the sofa back
-    arm = S.line([(74, 106), (90, 112), (120, 114)], 6)
-    S.vol(arm, [(-1, (40, 50, 90)), (0, (60, 80, 140)), (1, (110, 140, 200))], 3)
     S.vol(back, [(-1, (70, 90, 60)), (-0.2, (110, 130, 80)), (1, (170, 180, 110))], 5, tex)
     # seams of the cushions
     for sx in (66, 130):
@@ -444,11 +514,10 @@ def family_tv():
     cat = np.maximum(cat, S.poly([(224, 159), (227, 154), (228, 161)]))
     cat = np.maximum(cat, S.line([(200, 180), (192, 184), (188, 178)], 2.4))
     S.vol(cat, [(-1, (30, 26, 26)), (0, (70, 60, 56)), (1, (140, 126, 116))], 3)
-    S.put(S.rect(208, 182, 230, 184) * 0, (0, 0, 0))
-
+    
     # warm light and a touch of the screen's cool light across the room
-    S.glow(lamp_x, 40, 120, (255, 200, 120), 0.12)
-    S.glow(222, 80, 80, (150, 190, 255), 0.12)
+    S.glow(lamp_x, 40, 110, (255, 200, 120), 0.18)
+    S.glow(200, 100, 70, (150, 200, 255), 0.2)
     # a vignette as in an indoor snapshot
     v = np.hypot((X - w / 2) / (w * 0.7), (Y - h / 2) / (h * 0.7))
     S.img *= np.clip(1.15 - v * 0.45, 0.6, 1.05)[..., None]
@@ -464,10 +533,11 @@ def render(name):
     S = SCENES[name]()
     w, h = SIZES[name]
     # brushes in the doubled scene: broad, then medium, then fine on edges
-    painted = A.paint(S.img, seed=SEEDS[name], layers=((6, 0.0), (3.5, 14.0), (1.8, 12.0)),
-                      jitter=4.0, length=3.0, ss=1)
-    from PIL import Image
-    small = Image.fromarray(np.clip(painted, 0, 255).astype(np.uint8)).resize((w, h), Image.LANCZOS)
+    S.img = A.paint(S.img, seed=SEEDS[name], layers=((6, 0.0), (3.5, 14.0), (1.8, 12.0)),
+                    jitter=4.0, length=3.0, ss=1)
+    for fn in S.after:
+        fn()
+    small = Image.fromarray(np.clip(S.img, 0, 255).astype(np.uint8)).resize((w, h), Image.LANCZOS)
     return np.asarray(small, dtype=np.float64), S
 
 
