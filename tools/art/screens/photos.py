@@ -301,6 +301,14 @@ def house_aerial():
     S.put(S.rect(97, 160, 121, 164), (176, 172, 166))
 
     def details():
+        # trim a brush would fray: barge boards, corner boards, eaves board
+        S.put(S.line([(fx1 + 3, fy0 + 2), (fx1 + dx / 2 + 2, ridge_y), (fx1 + dx + 3, fy0 + dy + 1)], 1.3),
+              (232, 228, 220))
+        S.put(S.rect(fx0, fy0, fx0 + 3, fy1 - 3), (248, 244, 234))
+        S.put(S.rect(fx0 + 0.6, fy0, fx0 + 1.4, fy1 - 3), (255, 255, 250))
+        S.put(S.rect(fx1 - 3, fy0, fx1, fy1 - 3), (214, 210, 202))
+        S.put(S.rect(fx0, fy0, fx1, fy0 + 2.5), (240, 236, 226))
+        S.put(S.rect(fx1 + dx - 2.5, fy0 + dy, fx1 + dx, fy1 + dy - 3), (150, 144, 142))
         for wx, wy in wins:
             frame = np.clip(S.rect(wx - 1, wy - 1, wx + 15, wy + 21) - S.rect(wx + 1, wy + 1, wx + 13, wy + 19), 0, 1)
             frame = np.maximum(frame, S.rect(wx + 6.4, wy, wx + 7.6, wy + 20))
@@ -404,10 +412,19 @@ def family_tv():
     # the window at the back: a blue evening outside
     S.put(S.rect(92, 16, 150, 84), (230, 220, 200))
     S.put(S.rect(95, 19, 147, 81), S.grad([(0, (30, 40, 90)), (1, (90, 80, 130))], 19, 81))
-    S.put(S.rect(120, 19, 122, 81), (230, 220, 200))
-    for _ in range(8):
-        S.put(S.ell(rng.uniform(97, 145), rng.uniform(22, 50), 0.4, 0.4), (240, 240, 220))
     S.put(S.poly([(95, 70), (105, 62), (118, 66), (132, 58), (147, 64), (147, 81), (95, 81)]), (30, 30, 50))
+    stars = [(rng.uniform(97, 145), rng.uniform(22, 54)) for _ in range(9)]
+
+    def window_bars():
+        # frame, cross bars and stars stay sharp, behind the family
+        ahead = np.maximum.reduce(people)
+        bars = np.clip(S.rect(92, 16, 150, 84) - S.rect(95, 19, 147, 81), 0, 1)
+        bars = np.maximum(bars, S.rect(120, 19, 122, 81))
+        bars = np.maximum(bars, S.rect(95, 49, 147, 50.5))
+        S.put(bars * (1 - ahead), (226, 216, 196))
+        S.put(S.rect(95, 19, 147, 20) * (1 - ahead), (150, 140, 130))
+        for x, y in stars:
+            S.put(S.rect(x, y, x + 0.6, y + 0.6) * (1 - ahead), (250, 250, 230))
     # curtains
     for cx0, cx1 in ((82, 96), (146, 160)):
         cur = S.rect(cx0, 10, cx1, 100)
@@ -474,17 +491,20 @@ def family_tv():
     sofa_top = 130
     back = S.poly([(14, 195), (14, sofa_top + 6), (20, sofa_top), (176, sofa_top), (182, sofa_top + 6), (182, 195)])
     tex = (A.fbm(S.h, S.w, 3, 2, seed=82) - 0.5) * 0.5
-    people = np.zeros((S.h, S.w))
+    people = [np.zeros((S.h, S.w))]
+    S.after.insert(0, window_bars)
 
     def person(cx, top, head_r, shoulder_w, shirt, hair, hair_style):
         body = S.poly([(cx - shoulder_w / 2, sofa_top + 8), (cx - shoulder_w / 2 + 2, top + head_r * 2.2),
                        (cx - shoulder_w * 0.2, top + head_r * 1.7), (cx + shoulder_w * 0.2, top + head_r * 1.7),
                        (cx + shoulder_w / 2 - 2, top + head_r * 2.2), (cx + shoulder_w / 2, sofa_top + 8)])
         S.vol(body, shirt, 4, tex)
+        people.append(body)
         neck = S.rect(cx - head_r * 0.4, top + head_r * 1.2, cx + head_r * 0.4, top + head_r * 1.9)
         S.vol(neck, [(-1, (120, 70, 50)), (1, (220, 160, 120))], 1.5)
         head = S.ell(cx, top + head_r, head_r * 0.92, head_r)
         S.vol(head, hair, 3, tex * 1.4)
+        people.append(head)
         if hair_style == "bun":
             S.vol(S.ell(cx - 1, top - head_r * 0.1, head_r * 0.45, head_r * 0.4), hair, 2)
         elif hair_style == "pigtails":
@@ -504,6 +524,12 @@ def family_tv():
     person(148, 94, 9.5, 32, [(-1, (40, 90, 50)), (0, (70, 140, 70)), (1, (140, 200, 110))],
            [(-1, (90, 40, 20)), (0, (160, 80, 40)), (1, (220, 140, 80))], "pigtails")
     S.vol(back, [(-1, (70, 90, 60)), (-0.2, (110, 130, 80)), (1, (170, 180, 110))], 5, tex)
+    people.append(back)
+    # rolled arms at both ends, a little higher than the back
+    for ax in (12, 184):
+        arm = np.maximum(S.ell(ax, sofa_top + 6, 9, 7), S.rect(ax - 9, sofa_top + 6, ax + 9, 195))
+        S.vol(arm, [(-1, (60, 80, 52)), (-0.2, (104, 124, 76)), (1, (180, 190, 120))], 3, tex)
+        people.append(arm)
     # seams of the cushions
     for sx in (66, 130):
         S.put(S.line([(sx, sofa_top + 4), (sx, 195)], 0.8) * back, (70, 84, 54))
