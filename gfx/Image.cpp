@@ -172,19 +172,21 @@ bool Image::loadBitmapBytes(const uint8_t* bytes, uint32_t size, uint32_t bitsOf
     return true;
 }
 
+bool Image::readBitmapResource(const uint8_t* bytes, uint32_t size) {
+    BitmapInfoHeader header;
+    if (!readBitmapInfoHeader(bytes, size, header)) return false;
+    const uint64_t bitsOffset = uint64_t{header.biSize} + uint64_t{bitmapColourCount(header)} * 4;
+    if (bitsOffset > size) return false;
+    return loadBitmapBytes(bytes, size, static_cast<uint32_t>(bitsOffset));
+}
+
 bool Image::loadBitmap(const ResourceName& name) {
     if (loadResource(name)) return true;
 
     platform::ResourceBytes resource;
-    if (!name.isText && platform::findResource(platform::ResourceType::BITMAP, name.id, resource) && resource.data) {
-        BitmapInfoHeader header;
-        if (readBitmapInfoHeader(resource.data, resource.size, header)) {
-            uint64_t bitsOffset = uint64_t{header.biSize} + uint64_t{bitmapColourCount(header)} * 4;
-            if (bitsOffset <= resource.size &&
-                loadBitmapBytes(resource.data, resource.size, static_cast<uint32_t>(bitsOffset)))
-                return true;
-        }
-    }
+    if (!name.isText && platform::findResource(platform::ResourceType::BITMAP, name.id, resource) &&
+        readBitmapResource(resource.data, resource.size))
+        return true;
     if (!name.isText) return false;
 
     // A .bmp file: a 14-byte file header ("BM", sizes, the offset of the

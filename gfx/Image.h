@@ -42,6 +42,9 @@ public:
     // The picture at the stream's position; on success the stream is left at
     // the next picture. A bad or short picture changes neither.
     bool readFrom(ResourceStream& stream);
+    // A bitmap as a bitmap resource stores it: BITMAPINFOHEADER, colours,
+    // rows. Only 8-bit rows are copied; other depths give the size alone.
+    bool readBitmapResource(const uint8_t* bytes, uint32_t size);
 
     int32_t height = 0;
     int32_t width = 0;
