@@ -18,37 +18,92 @@ enum : uint32_t {
     SOUND_LOOPING = 0x4,
 };
 
-using SoundBuffer = int32_t; // 0 is no buffer
+using SoundDeviceHandle = int32_t; // 0 is no device
+using SoundBuffer = int32_t;       // 0 is no buffer
 
-// Opens the default sound device for the main window. False: no device,
-// the effects fall back to the wave player.
-bool openSoundDevice();
-// Closes the device; every buffer made from it goes with it.
-void closeSoundDevice();
+// Opens the default sound device for the main window. Every Game opens its
+// own; the backend may keep the hardware open underneath, so opening again
+// for the next Game is cheap. 0: no device, the effects fall back to the
+// wave player.
+SoundDeviceHandle openSoundDevice();
+// Closes the device; every buffer made from it goes with it, buffers of
+// other open devices play on.
+void closeSoundDevice(SoundDeviceHandle device);
 
-// A static buffer for `bytes` bytes of samples in the given format (the
-// body of a WAVE "fmt " chunk, at least 14 bytes). `soundId` names the
-// effect (its resource id). 0 on failure.
-SoundBuffer createSoundBuffer(const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId);
-// Copies the samples into the buffer. False on a missing argument or
-// when the buffer cannot take them.
+// A static buffer of `device` for `bytes` bytes of samples in the given
+// format (the body of a WAVE "fmt " chunk, see readSoundFormat). `soundId`
+// names the effect (its resource id). 0 on failure: no device, a format the
+// device cannot play, or fewer than SOUND_BUFFER_MIN_BYTES.
+SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId);
+// Copies the samples into the buffer, from its start; samples beyond the
+// buffer's size are left out, a shorter copy leaves the rest silent.
+// False on a missing argument or when the buffer cannot take them.
 bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t size);
-// A second buffer playing the same samples (no copy). 0 on failure.
+// A second buffer playing the same samples (no copy) as `voice` of the
+// same effect. 0 on failure (no buffer).
 SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice);
+// Gives one buffer back before its device closes.
+void releaseSoundBuffer(SoundBuffer buffer);
 
 // False when the status cannot be read.
 bool soundBufferStatus(SoundBuffer buffer, uint32_t& status);
+// Starts the buffer from its beginning; a buffer that already plays plays
+// on from where it is (only its looping changes).
 void playSoundBuffer(SoundBuffer buffer, bool looping);
+// Stops the buffer and rewinds it.
 void stopSoundBuffer(SoundBuffer buffer);
-// False when the buffer cannot be restored.
+// After SOUND_LOST: makes the buffer usable again; its samples are
+// whatever the device left in it. False when the buffer cannot be restored.
 bool restoreSoundBuffer(SoundBuffer buffer);
+// 0 is full volume, -10000 silence (hundredths of a decibel).
 void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDecibel);
+// -10000 full left, 0 centre, 10000 full right (hundredths of a decibel
+// taken off the other side).
 void setSoundBufferPan(SoundBuffer buffer, int32_t pan);
 
 // The simple wave player: plays the WAVE resource `soundId`, asynchronously,
 // looping if asked; a new sound replaces whatever it plays.
 void playWaveResource(int soundId, bool looping);
-// Silences the wave player, whatever it plays.
-void stopWavePlayer();
+// Silences the wave player, whatever it plays. `soundId` is the effect that
+// asks, for the record only.
+void stopWavePlayer(int soundId);
+
+// --- the sample format both backends accept -------------------------------
+
+constexpr uint32_t SOUND_BUFFER_MIN_BYTES = 4;
+constexpr uint32_t SOUND_BUFFER_MAX_BYTES = 0x0FFFFFFF;
+
+// The fields of a "fmt " chunk body that a static buffer needs.
+struct SoundFormat {
+    uint16_t channels = 0;
+    uint32_t samplesPerSecond = 0;
+    uint32_t bytesPerSecond = 0;
+    uint16_t blockAlign = 0; // bytes of one sample of every channel
+    uint16_t bitsPerSample = 0;
+};
+
+// Reads a PCM format: 1 or 2 channels of 8-bit unsigned or 16-bit signed
+// samples, 100 to 200000 per second, with the block size and byte rate
+// that follow from those. False for anything else, or a body shorter than
+// the 16 bytes that hold them.
+inline bool readSoundFormat(const uint8_t* format, uint32_t size, SoundFormat& out) {
+    if (!format || size < 16) return false;
+    auto u16 = [format](int at) { return static_cast<uint16_t>(format[at] | format[at + 1] << 8); };
+    auto u32 = [&u16](int at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    const uint16_t PCM = 1;
+    SoundFormat f;
+    f.channels = u16(2);
+    f.samplesPerSecond = u32(4);
+    f.bytesPerSecond = u32(8);
+    f.blockAlign = u16(12);
+    f.bitsPerSample = u16(14);
+    if (u16(0) != PCM || f.channels < 1 || f.channels > 2) return false;
+    if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
+    if (f.samplesPerSecond < 100 || f.samplesPerSecond > 200000) return false;
+    if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
+    if (f.bytesPerSecond != f.samplesPerSecond * f.blockAlign) return false;
+    out = f;
+    return true;
+}
 
 } // namespace platform
