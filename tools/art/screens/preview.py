@@ -27,8 +27,17 @@ def blit(dst, src, x, y):
 
 
 def digits(dst, value, right, y, ink=0):
-    """Rough stand-in for the game's digit pictures: 9 x 13 blocks of a
-    seven-segment shape, spacing 3, right-aligned."""
+    """The score as the game draws it: 9 x 13 digit pictures, spacing 3,
+    right-aligned. Uses the game's digit pictures when they exist, else a
+    plain seven-segment stand-in."""
+    folder = os.path.join(A.ROOT, "resources", "art", "digits")
+    if os.path.exists(os.path.join(folder, "digit0.png")):
+        x = right
+        for ch in reversed(str(value)):
+            x -= 9
+            blit(dst, load(os.path.join(folder, "digit%s.png" % ch)), x, y)
+            x -= 3
+        return
     seg = {"a": (1, 0, 7, 2), "b": (7, 1, 9, 6), "c": (7, 7, 9, 12), "d": (1, 11, 7, 13),
            "e": (0, 7, 2, 12), "f": (0, 1, 2, 6), "g": (1, 5, 7, 8)}
     on = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd",

@@ -156,10 +156,10 @@ def village(img, rng):
         chx = x + hw * 0.72
         A.put(img, A.shape_mask(H, W, A.rect(chx, top - roof_h * 0.55 - 4, chx + 3, top)), body_col)
         ax, ay = x + hw * 0.35, top - roof_h * 0.7
-        A.put(img, A.shape_mask(H, W, A.line([(ax, ay), (ax, ay - 9)], 0.8)), (46, 44, 78))
+        A.put(img, A.shape_mask(H, W, A.line([(ax, ay), (ax, ay - 9)], 0.8)), (74, 72, 116))
         for k, hwid in enumerate((4.5, 3.5, 2.5)):
             yk = ay - 9 + k * 2.2
-            A.put(img, A.shape_mask(H, W, A.line([(ax - hwid, yk), (ax + hwid, yk)], 0.6)), (46, 44, 78))
+            A.put(img, A.shape_mask(H, W, A.line([(ax - hwid, yk), (ax + hwid, yk)], 0.7)), (74, 72, 116))
         # windows: warm, a few already dark
         nwin = 2 if hw < 28 else 3
         for k in range(nwin):
@@ -269,15 +269,34 @@ def score_plate(img):
             continue
         img[ry, rx] = (190, 204, 226)
         img[ry + 1, rx + 1] = (26, 32, 56)
-    # the label, engraved: dark letter with a light lower-right edge
-    f = A.font("spartan-black", 12)
-    cx = (x0 + 4 + bx0 - 2) / 2
-    cy = (y0 + y1) / 2 + 1
-    t = A.text_cov(H, W, cx, cy, "POÄNG", f, tracking=0.6, anchor="mm")
-    lip = np.clip(A.shift(t, 1, 1) - t, 0, 1)
-    A.put(img, lip * 0.9, (150, 170, 206))
-    A.put(img, t, (226, 232, 246))
-    A.put(img, np.clip(A.shift(t, -1, -1) * 0 + (t > 0.5) * (yy > cy + 1) * 0.35, 0, 1), (170, 180, 210))
+    # the label in raised letters, pixelled by hand (type this small blurs
+    # or loses the umlaut), a dark shadow to the lower right
+    t = np.zeros((H, W), bool)
+    glyphs = [LABEL_GLYPHS[c] for c in "POÄNG"]
+    width = sum(len(g[-1]) for g in glyphs) + 2 * (len(glyphs) - 1)
+    x = (x0 + 3 + bx0 - 1 - width) // 2
+    base = 24                                  # last row of the capitals
+    for g in glyphs:
+        for r, row in enumerate(g):
+            y = base - len(g) + 1 + r
+            for c, ch in enumerate(row):
+                if ch == "#":
+                    t[y, x + c] = True
+        x += len(g[-1]) + 2
+    img[A.shift(t, 1, 1, False) & ~t] = (16, 22, 44)
+    img[t] = (214, 224, 242)
+    img[t & ~A.shift(t, 0, 1, False)] = (255, 255, 255)
+    img[t & ~A.shift(t, 0, -1, False)] = (170, 184, 214)
+
+
+LABEL_GLYPHS = {
+    "P": ["######.", "##...##", "##...##", "##...##", "######.", "##.....", "##.....", "##.....", "##....."],
+    "O": [".#####.", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", ".#####."],
+    "Ä": [".##.##.", ".##.##.", ".......",
+          "..###..", ".##.##.", "##...##", "##...##", "#######", "##...##", "##...##", "##...##", "##...##"],
+    "N": ["##...##", "###..##", "####.##", "##.####", "##..###", "##...##", "##...##", "##...##", "##...##"],
+    "G": [".#####.", "##...##", "##.....", "##.....", "##.####", "##...##", "##...##", "##...##", ".#####."],
+}
 
 
 def footer(img):
