@@ -118,4 +118,21 @@ std::string platformPageUrl(const std::string& path) {
 
 std::string sponsorHomeUrl() { return "http://" + serverConfig().sponsorHost + "/"; }
 
+std::string urlQueryValue(const std::string& text) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                     c == '_' || c == '~' || c == '@';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string digitalTvUrl() { return "http://" + serverConfig().digitalTvHost; }

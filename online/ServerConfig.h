@@ -39,6 +39,11 @@ std::string sponsorHomeUrl();
 // The digital-TV information site: its host name alone, "http://HOST".
 std::string digitalTvUrl();
 
+// `text` as the value of a URL query: every byte but letters, digits and
+// "-._~@" as %XX, so that a typed address cannot add parameters or leave
+// the page it was meant for.
+std::string urlQueryValue(const std::string& text);
+
 // HOST or HOST:PORT into host and port (80 when none is given). False for
 // an empty host, a host with characters no host name has, or a port that is
 // not 1..65535.

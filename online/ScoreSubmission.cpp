@@ -1,0 +1,183 @@
+#include "online/ScoreSubmission.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "online/HttpSession.h"
+#include "online/ServerConfig.h"
+#include "online/Windows1252.h"
+#include "platform/System.h"
+#include "platform/Time.h"
+
+ScoreSubmission submissionRecord;
+uint32_t programFileLength = 0;
+
+namespace {
+
+const char* const SCORE_PATH = "/r0003.asp";
+const char* const FORM_HEADER = "Content-Type: application/x-www-form-urlencoded";
+
+std::string decimal(int64_t number) { return std::to_string(number); }
+
+// The number at the start of `text` after any blanks, as the C library
+// reads one: an optional sign and digits. Nothing when there are no digits.
+// Beyond the 32-bit range it stays at the range's end.
+std::optional<int32_t> leadingNumber(const std::string& text, size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n' ||
+                                text[at] == '\v' || text[at] == '\f'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
+    int64_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        if (value <= INT32_MAX) value = value * 10 + (text[at] - '0');
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    if (value < INT32_MIN) value = INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+bool isReplyBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+const std::array<uint32_t, 256>& crcTable() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+void prepareSubmissionRecord(ScoreSubmission& record) {
+    record.versionGameId = 1;
+    record.gameId = GAME_ID;
+    record.userName.clear();
+    record.password.clear();
+    record.score = 0;
+}
+
+std::string scramble(const std::string& text) {
+    const std::array<uint8_t, 8>& key = serverConfig().scrambleKey;
+    std::string out;
+    out.reserve(text.size() * 2);
+    char digits[3];
+    for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+        std::snprintf(digits, sizeof digits, "%2.2X", static_cast<unsigned>(static_cast<uint8_t>(text[i]) ^ key[i % 8]));
+        out += digits;
+    }
+    return out;
+}
+
+int32_t measureProcessorSpeed() {
+    int64_t t0 = platform::calendarSeconds();
+    while (platform::calendarSeconds() <= t0 + 1) {
+    }
+    int64_t t1 = platform::calendarSeconds();
+    if (platform::calendarSeconds() > t1 + 1) return 0;
+    int32_t count = 0;
+    do {
+        ++count;
+    } while (platform::calendarSeconds() <= t1 + 1);
+    return count;
+}
+
+std::string processorName() {
+    switch (platform::processorType()) {
+    case 386: return "CPU INTEL 386";
+    case 486: return "CPU INTEL 486";
+    case 586: return "CPU INTEL PENTIUM";
+    case 4000: return "CPU MIPS R4000";
+    case 21064: return "CPU ALPHA 21064";
+    default: return "CPU UNKNOWN";
+    }
+}
+
+uint32_t fileIntegrity() {
+    programFileLength = 0;
+    std::string name = platform::ownFileName();
+    if (name.empty()) return 0;
+    std::ifstream file(name, std::ios::binary);
+    if (!file) return 0;
+    const std::array<uint32_t, 256>& table = crcTable();
+    uint32_t crc = 0xFFFFFFFFu;
+    uint32_t length = 0;
+    std::vector<char> chunk(65536);
+    while (file) {
+        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        std::streamsize got = file.gcount();
+        for (std::streamsize i = 0; i < got; ++i) crc = table[(crc ^ static_cast<uint8_t>(chunk[static_cast<size_t>(i)])) & 0xFF] ^ (crc >> 8);
+        length += static_cast<uint32_t>(got);
+    }
+    programFileLength = length;
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void trimReply(std::string& reply) {
+    size_t first = 0, last = reply.size();
+    while (first < last && isReplyBlank(reply[first])) ++first;
+    while (last > first && isReplyBlank(reply[last - 1])) --last;
+    reply = reply.substr(first, last - first);
+}
+
+std::string buildScoreForm(const ScoreSubmission& record, int32_t speed, uint32_t integrity, uint32_t fileLength) {
+    std::string userName = toWindows1252(record.userName);
+    std::string body;
+    body += "f1=" + scramble(userName);
+    body += "&f2=" + decimal(record.gameId);
+    body += "&f3=" + scramble(toWindows1252(record.password));
+    body += "&f4=" + scramble(decimal(record.score));
+    body += "&f5=" + scramble(decimal(record.bestPlayTime));
+    body += "&f5b=" + scramble(decimal(record.totalPlayTime));
+    body += "&f6=" + scramble(decimal(speed));
+    body += "&f7=" + scramble(toWindows1252(processorName()));
+    body += "&f8=" + scramble(decimal(integrity));
+    body += "&f9=" + scramble(decimal(fileLength));
+    body += "&fa=" + scramble(decimal(record.score) + userName);
+    body += "&fb=" + scramble(decimal(static_cast<int64_t>(fileLength) + record.score));
+    return body;
+}
+
+void readScoreReply(ScoreSubmission& record, std::string reply) {
+    // The reply is text: whatever follows a NUL byte is not part of it.
+    size_t end = reply.find('\0');
+    if (end != std::string::npos) reply.resize(end);
+    trimReply(reply);
+    // A reply that does not start with a number is no answer of the score
+    // server (an error page, a proxy's notice); it must not count as an
+    // acceptance.
+    std::optional<int32_t> code = leadingNumber(reply, 0);
+    record.resultCode = code ? *code : RESULT_NOT_A_NUMBER;
+    size_t lineFeed = reply.find('\n');
+    record.versionGameId = lineFeed == std::string::npos ? 0 : leadingNumber(reply, lineFeed + 1).value_or(0);
+    record.resultText = reply.substr(0, REPLY_TEXT_MAX_CHARS);
+}
+
+bool postScore(ScoreSubmission& record) {
+    if (record.tampered) record.score = -record.score;
+    // The speed count comes before the file's integrity, as the fields go.
+    int32_t speed = measureProcessorSpeed();
+    uint32_t integrity = fileIntegrity();
+    std::string body = buildScoreForm(record, speed, integrity, programFileLength);
+    std::optional<std::string> reply = httpSession.postRequest(record, SCORE_PATH, FORM_HEADER, body);
+    record.replyArrived = reply.has_value();
+    if (reply) readScoreReply(record, *reply);
+    return record.resultCode == 0;
+}
+
+int32_t submitScore(ScoreSubmission& record) {
+    record.replyArrived = false;
+    if (!httpSession.open(record)) return -1;
+    postScore(record);
+    httpSession.close();
+    return record.resultCode == 0 ? 0 : -2;
+}

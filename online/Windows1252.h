@@ -1,0 +1,8 @@
+// The platform's server reads its form texts in the Windows-1252 encoding;
+// the game keeps its texts in UTF-8.
+#pragma once
+#include <string>
+
+// UTF-8 into Windows-1252. A character Windows-1252 does not have, and a
+// byte that is not proper UTF-8, becomes '?'. The text ends at a NUL.
+std::string toWindows1252(const std::string& utf8);
