@@ -55,7 +55,7 @@ def hill(img):
     A.put(img, rim * 0.7, (196, 224, 120))
 
     # the mast, red and white, on the hill's crest
-    mx, top, foot = 396, 178, int(ridge[396]) + 1
+    mx, top, foot = 396, 188, int(ridge[396]) + 1
 
     def leg(side, y):
         t = (y - top) / (foot - top)
