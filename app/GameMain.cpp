@@ -19,8 +19,11 @@
 #include "platform/System.h"
 #include "platform/Window.h"
 
-#if __has_include("app/RegistrationDialog.h")
 #include "app/RegistrationDialog.h"
+#include "online/ScoreSubmission.h"
+
+// Until the registration dialog's code is in.
+#if __has_include("app/RegistrationDialog.cpp")
 #define DIDAVAV_HAS_REGISTRATION 1
 #endif
 
@@ -117,7 +120,7 @@ int platform::gameMain() {
     paletteRealizeRequested = true;
     bestScore.set(storedCount(0));
 #ifdef DIDAVAV_HAS_REGISTRATION
-    prepareSubmissionRecord();
+    prepareSubmissionRecord(submissionRecord);
 #endif
     lastPromptedBest = 0;
     bestScorePlayTime = 0;

@@ -1,24 +1,12 @@
 #include "app/WebPages.h"
 
+#include "online/ServerConfig.h"
 #include "platform/Shell.h"
 
-namespace {
+std::string platformHost() { return serverConfig().serverHost; }
 
-// Until the online room's server settings are in place.
-const char* PLATFORM_HOST = "www.plomek.example";
-const char* SPONSOR_HOST = "www.solvind.example";
-const char* DIGITAL_TV_HOST = "digital-tv.example";
+void openPlatformPage(const std::string& path) { platform::openUrl(platformPageUrl(path)); }
 
-} // namespace
+void openSponsorHomePage() { platform::openUrl(sponsorHomeUrl()); }
 
-std::string platformHost() { return PLATFORM_HOST; }
-
-void openPlatformPage(const std::string& path) {
-    std::string url = "http://" + platformHost();
-    if (path.empty() || path[0] != '/') url += "/";
-    platform::openUrl(url + path);
-}
-
-void openSponsorHomePage() { platform::openUrl(std::string("http://") + SPONSOR_HOST + "/"); }
-
-void openDigitalTvPage() { platform::openUrl(std::string("http://") + DIGITAL_TV_HOST); }
+void openDigitalTvPage() { platform::openUrl(digitalTvUrl()); }
