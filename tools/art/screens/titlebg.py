@@ -192,8 +192,8 @@ def village(img, rng):
 def mast(img):
     """A lattice tower seen against the sky, moonlight on its left legs."""
     x, top, foot = MAST_X, MAST_TOP, MAST_FOOT
-    dark = np.array([44, 44, 78])
-    lit = np.array([150, 150, 198])
+    dark = np.array([60, 60, 100])
+    lit = np.array([176, 176, 220])
     half_foot, half_top = 15, 3.5
 
     def leg_x(side, y):
