@@ -102,25 +102,24 @@ std::string processorName() {
     }
 }
 
-uint32_t fileIntegrity() {
-    programFileLength = 0;
-    std::string name = platform::ownFileName();
-    if (name.empty()) return 0;
-    std::ifstream file(name, std::ios::binary);
+uint32_t fileIntegrityOf(const std::string& path, uint32_t& length) {
+    length = 0;
+    if (path.empty()) return 0;
+    std::ifstream file(path, std::ios::binary);
     if (!file) return 0;
     const std::array<uint32_t, 256>& table = crcTable();
     uint32_t crc = 0xFFFFFFFFu;
-    uint32_t length = 0;
     std::vector<char> chunk(65536);
     while (file) {
         file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        std::streamsize got = file.gcount();
-        for (std::streamsize i = 0; i < got; ++i) crc = table[(crc ^ static_cast<uint8_t>(chunk[static_cast<size_t>(i)])) & 0xFF] ^ (crc >> 8);
+        size_t got = static_cast<size_t>(file.gcount());
+        for (size_t i = 0; i < got; ++i) crc = table[(crc ^ static_cast<uint8_t>(chunk[i])) & 0xFF] ^ (crc >> 8);
         length += static_cast<uint32_t>(got);
     }
-    programFileLength = length;
     return crc ^ 0xFFFFFFFFu;
 }
+
+uint32_t fileIntegrity() { return fileIntegrityOf(platform::ownFileName(), programFileLength); }
 
 void trimReply(std::string& reply) {
     size_t first = 0, last = reply.size();

@@ -72,5 +72,7 @@ std::string processorName();
 // programFileLength. Both 0 when the file cannot be opened.
 uint32_t fileIntegrity();
 extern uint32_t programFileLength;
+// The same over any file; the byte count goes into `length`.
+uint32_t fileIntegrityOf(const std::string& path, uint32_t& length);
 // Removes blanks, tabs, carriage returns and line feeds from both ends.
 void trimReply(std::string& reply);
