@@ -22,11 +22,6 @@
 #include "app/RegistrationDialog.h"
 #include "online/ScoreSubmission.h"
 
-// Until the registration dialog's code is in.
-#if __has_include("app/RegistrationDialog.cpp")
-#define DIDAVAV_HAS_REGISTRATION 1
-#endif
-
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Solvind Didavav ED";
@@ -57,9 +52,7 @@ void runRequestedDialogs(Application& application) {
         application.submitPromptRequested = false;
     }
     if (application.registrationRequested) {
-#ifdef DIDAVAV_HAS_REGISTRATION
         runRegistrationDialog();
-#endif
         application.registrationRequested = false;
     }
     if (application.informationRequested) {
@@ -119,9 +112,7 @@ int platform::gameMain() {
 
     paletteRealizeRequested = true;
     bestScore.set(storedCount(0));
-#ifdef DIDAVAV_HAS_REGISTRATION
     prepareSubmissionRecord(submissionRecord);
-#endif
     lastPromptedBest = 0;
     bestScorePlayTime = 0;
     bestScoreTamper = false;
