@@ -573,7 +573,7 @@ def main():
     for name in names:
         rgb, _ = render(name)
         A.save_rgb_preview("/tmp/%s_rgb.png" % name, rgb)
-        A.finish(A.SCREENS + "/%s.png" % name, rgb, pal, mode="diffuse", strength=0.75)
+        A.finish(A.SCREENS + "/%s.png" % name, rgb, pal, mode="diffuse", strength=0.7)
 
 
 if __name__ == "__main__":
