@@ -189,14 +189,14 @@ def near_meadow(S, xs, rng):
         covers.append(np.maximum.reduce([wall_l, wall_r, roof, gable]))
     # birches and bushes in the foreground, backlit
     trees = np.zeros((S.h, S.w))
-    for bx, by, hgt in ((254, 196, 52), (240, 194, 34), (8, 190, 44), (98, 182, 22), (160, 170, 18)):
+    for bx, by, hgt in ((256, 198, 60), (238, 196, 38), (10, 196, 50), (24, 198, 30)):
         tree = np.zeros((S.h, S.w))
         tiers = 6
         for k in range(tiers):
             t0 = by - hgt * k / tiers * 0.85
             half = hgt * 0.26 * (1 - k / (tiers + 1))
             tree = np.maximum(tree, S.poly([(bx - half, t0), (bx, t0 - hgt * 0.3), (bx + half, t0)]))
-        S.vol(tree, [(-1, (22, 28, 26)), (0.3, (40, 46, 36)), (1, (160, 110, 70))], 2.5)
+        S.vol(tree, [(-1, (18, 26, 24)), (0.2, (32, 44, 34)), (1, (120, 96, 60))], 2.5)
         trees = np.maximum(trees, tree)
     S.front = np.maximum.reduce([S.front, trees] + covers)
 
