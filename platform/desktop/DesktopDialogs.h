@@ -1,0 +1,9 @@
+// Whether a modal dialog (or message box) runs its loop: presents then only
+// refresh the frozen picture under it.
+#pragma once
+
+namespace desktop {
+
+bool dialogRunning();
+
+} // namespace desktop

@@ -1,0 +1,31 @@
+// The back buffer in ordinary memory, shown through the window's texture.
+// Presenting converts the frame once through the realised palette; the
+// texture then keeps it for dialogs and redraws until the next present.
+#include <algorithm>
+
+#include "platform/Display.h"
+#include "platform/desktop/DesktopDialogs.h"
+#include "platform/desktop/DesktopVideo.h"
+#include "platform/desktop/DesktopWindow.h"
+
+namespace platform {
+
+uint8_t* createBackBuffer(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return new uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height)]();
+}
+
+void releaseBackBuffer(uint8_t* pixels) { delete[] pixels; }
+
+void realizePalette(const PaletteColour colours[256]) { desktop::setPalette(colours); }
+
+void presentBackBuffer(const uint8_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    desktop::uploadFrame(pixels, width, height);
+    // A dialog's own loop draws the picture with the dialog over it.
+    if (desktop::dialogRunning()) return;
+    int command = desktop::renderFrame(true, nullptr, nullptr);
+    if (command >= 0) desktop::queueMessage(Message{MSG_COMMAND, static_cast<uintptr_t>(command), 0});
+}
+
+} // namespace platform

@@ -1,0 +1,238 @@
+// The main window's message queue, fed from SDL's events: mouse messages
+// in back-buffer pixels with their key-state flags, menu commands, close
+// requests and activation. Also the asynchronous key state and the focus.
+#include "platform/desktop/DesktopWindow.h"
+
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <deque>
+
+#include "platform/Display.h"
+#include "platform/Keyboard.h"
+#include "platform/desktop/DesktopSound.h"
+#include "platform/desktop/DesktopVideo.h"
+#include "platform/desktop/InputTranslation.h"
+
+namespace desktop {
+
+namespace {
+
+struct KeyState {
+    bool down = false;
+    bool pressedSinceQuery = false;
+};
+
+std::deque<platform::Message> queue;
+platform::WindowProcedure procedure = nullptr;
+bool windowAlive = false;
+bool quitPosted = false;
+int quitCode = 0;
+bool focused = false;
+KeyState keys[256];
+// Buttons pressed on the play field: their release always reaches the game,
+// wherever the pointer is by then, so no button stays held for ever.
+uint32_t buttonsOnField = 0;
+
+void setKey(int virtualKey, bool down) {
+    if (virtualKey <= 0 || virtualKey > 255) return;
+    KeyState& key = keys[virtualKey];
+    if (down && !key.down) key.pressedSinceQuery = true;
+    key.down = down;
+}
+
+void trackModifierKeys(uint16_t modifiers) {
+    // A modifier released while another window had the keyboard sends no
+    // event here; SDL's modifier state is the truth.
+    if (!(modifiers & KMOD_SHIFT)) keys[platform::VK_SHIFT].down = false;
+    if (!(modifiers & KMOD_CTRL)) keys[platform::VK_CONTROL].down = false;
+}
+
+// Windows makes one move message from all the motion since the last fetch;
+// so do we, or a fast mouse would queue far more than one per frame.
+void queueMouseMove(uintptr_t flags, intptr_t position) {
+    if (!queue.empty() && queue.back().id == platform::MSG_MOUSEMOVE && queue.back().wParam == flags) {
+        queue.back().lParam = position;
+        return;
+    }
+    queue.push_back(platform::Message{platform::MSG_MOUSEMOVE, flags, position});
+}
+
+uint32_t buttonMessage(uint8_t button, bool down) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return down ? platform::MSG_LBUTTONDOWN : platform::MSG_LBUTTONUP;
+    case SDL_BUTTON_RIGHT: return down ? platform::MSG_RBUTTONDOWN : platform::MSG_RBUTTONUP;
+    case SDL_BUTTON_MIDDLE: return down ? platform::MSG_MBUTTONDOWN : platform::MSG_MBUTTONUP;
+    default: return 0;
+    }
+}
+
+void translateMouse(const SDL_Event& event) {
+    int x = 0, y = 0;
+    if (event.type == SDL_MOUSEMOTION) {
+        bool onField = windowToBackBuffer(event.motion.x, event.motion.y, x, y);
+        if (!onField || menuHasMouse(event.motion.y)) return;
+        queueMouseMove(mouseKeyFlags(event.motion.state, SDL_GetModState()), platform::makePositionParam(x, y));
+        return;
+    }
+    const SDL_MouseButtonEvent& button = event.button;
+    uint32_t id = buttonMessage(button.button, event.type == SDL_MOUSEBUTTONDOWN);
+    if (!id) return;
+    uint32_t mask = SDL_BUTTON(button.button);
+    bool onField = windowToBackBuffer(button.x, button.y, x, y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (!onField || menuHasMouse(button.y)) return;
+        buttonsOnField |= mask;
+    } else {
+        if (!(buttonsOnField & mask)) return;
+        buttonsOnField &= ~mask;
+    }
+    // The flags are those after the change, as the game's messages carry them.
+    queue.push_back(platform::Message{id, mouseKeyFlags(SDL_GetMouseState(nullptr, nullptr), SDL_GetModState()),
+                                      platform::makePositionParam(x, y)});
+}
+
+void pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (isCloseRequest(event)) {
+            if (windowAlive) queue.push_back(platform::Message{platform::MSG_CLOSE, 0, 0});
+            continue;
+        }
+        if (handleCommonEvent(event, false)) continue;
+        switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            translateMouse(event);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                queue.push_back(platform::Message{platform::MSG_ACTIVATE, 1, 0});
+                queue.push_back(platform::Message{platform::MSG_QUERYNEWPALETTE, 0, 0});
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                queue.push_back(platform::Message{platform::MSG_ACTIVATE, 0, 0});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool isCloseRequest(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    // Without a window manager nobody turns Alt-F4 into a close request.
+    return event.type == SDL_KEYDOWN && !event.key.repeat &&
+           windowKeyOf(event.key.keysym.sym, event.key.keysym.mod, false) == WindowKey::CLOSE;
+}
+
+bool handleCommonEvent(const SDL_Event& event, bool dialogOpen) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        const SDL_Keysym& key = event.key.keysym;
+        WindowKey action = windowKeyOf(key.sym, key.mod, dialogOpen);
+        if (action != WindowKey::NONE) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+                switch (action) {
+                case WindowKey::SCALE_UP: changeScale(1); break;
+                case WindowKey::SCALE_DOWN: changeScale(-1); break;
+                case WindowKey::FULLSCREEN: toggleFullscreen(); break;
+                case WindowKey::MUTE: setSoundMuted(!soundMuted()); break;
+                default: break;
+                }
+            }
+            // The Alt of Alt+Enter must not open the menu when it is let go.
+            if (ImGui::GetCurrentContext()) ImGui::GetCurrentContext()->NavWindowingToggleLayer = false;
+            return true;
+        }
+        setKey(virtualKeyOf(key.sym), event.type == SDL_KEYDOWN);
+        trackModifierKeys(key.mod);
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            focused = false;
+            // Keys let go elsewhere never come back up here.
+            for (KeyState& state : keys) state.down = false;
+        }
+    }
+    if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(&event);
+    return false;
+}
+
+void queueMessage(const platform::Message& message) { queue.push_back(message); }
+
+} // namespace desktop
+
+namespace platform {
+
+bool createMainWindow(const WindowDescription& description) {
+    if (!desktop::openVideo(description)) return false;
+    desktop::procedure = description.procedure;
+    desktop::windowAlive = true;
+    desktop::focused = (SDL_GetWindowFlags(desktop::videoWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (desktop::procedure) desktop::procedure(MSG_CREATE, 0, 0);
+    return true;
+}
+
+intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
+    if (message == MSG_CLOSE && desktop::windowAlive) {
+        desktop::windowAlive = false;
+        desktop::hideVideo();
+        if (desktop::procedure) desktop::procedure(MSG_DESTROY, 0, 0);
+    }
+    return 0;
+}
+
+bool peekMessage() {
+    desktop::pumpEvents();
+    return !desktop::queue.empty() || desktop::quitPosted;
+}
+
+int getMessage(Message& message) {
+    for (;;) {
+        if (!desktop::queue.empty()) {
+            message = desktop::queue.front();
+            desktop::queue.pop_front();
+            return 1;
+        }
+        if (desktop::quitPosted) {
+            desktop::quitPosted = false;
+            message = Message{MSG_QUIT, static_cast<uintptr_t>(desktop::quitCode), 0};
+            return 0;
+        }
+        if (!SDL_WaitEventTimeout(nullptr, 100) && !desktop::videoOpen()) return -1;
+        desktop::pumpEvents();
+    }
+}
+
+intptr_t dispatchMessage(const Message& message) {
+    // Messages for a destroyed window go nowhere.
+    if (!desktop::windowAlive || !desktop::procedure) return 0;
+    return desktop::procedure(message.id, message.wParam, message.lParam);
+}
+
+void postQuitMessage(int exitCode) {
+    desktop::quitPosted = true;
+    desktop::quitCode = exitCode;
+}
+
+void invalidateWindow() {}
+void updateWindow() {}
+void validateWindow() {}
+
+bool hasKeyboardFocus() { return desktop::focused; }
+
+int16_t asyncKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey > 255) return 0;
+    desktop::KeyState& key = desktop::keys[virtualKey];
+    int state = (key.down ? 0x8000 : 0) | (key.pressedSinceQuery ? 1 : 0);
+    key.pressedSinceQuery = false;
+    return static_cast<int16_t>(state);
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+// What the main window's event handling offers the dialogs, whose modal
+// loops take SDL's events while the game's loop is blocked in them.
+#pragma once
+#include <SDL.h>
+
+#include "platform/Window.h"
+
+namespace desktop {
+
+// Handles what an event means whatever runs: ImGui sees it, key states
+// and focus follow it, and the window's own keys (scale, fullscreen, mute)
+// act. True when the event is used up here and means nothing more.
+bool handleCommonEvent(const SDL_Event& event, bool dialogOpen);
+
+// Whether an event asks to close the main window (close box, Alt-F4, the
+// session ending).
+bool isCloseRequest(const SDL_Event& event);
+
+// Queues a message for the main window, as if it had arrived from outside.
+void queueMessage(const platform::Message& message);
+
+} // namespace desktop

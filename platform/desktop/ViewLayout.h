@@ -1,0 +1,33 @@
+// Where the menu strip and the play field go in the window. The play field
+// is always shown at a whole number of screen pixels per back-buffer pixel,
+// so every pixel of the art stays a crisp square; what is left around it
+// (in fullscreen) stays black.
+#pragma once
+
+namespace desktop {
+
+constexpr int FIELD_WIDTH = 420;
+constexpr int FIELD_HEIGHT = 300;
+// The menu bar's height in back-buffer pixels; it scales with the field.
+constexpr int MENU_STRIP_HEIGHT = 20;
+
+struct ViewLayout {
+    int scale = 1;        // output pixels per back-buffer pixel
+    int menuHeight = MENU_STRIP_HEIGHT;
+    int fieldX = 0;       // top-left corner of the play field, output pixels
+    int fieldY = MENU_STRIP_HEIGHT;
+};
+
+// The largest scale whose window (menu strip and play field) takes at most
+// nine tenths of the usable screen area each way; at least 1.
+int comfortableScale(int usableWidth, int usableHeight);
+
+// The layout for an output area: the largest scale at which menu strip and
+// field fit (at least 1), the menu strip at the top, the field centred in
+// the rest.
+ViewLayout layoutView(int outputWidth, int outputHeight);
+
+// An output pixel as a back-buffer pixel. False outside the play field.
+bool toBackBuffer(const ViewLayout& layout, int outputX, int outputY, int& x, int& y);
+
+} // namespace desktop
