@@ -47,10 +47,11 @@ void releaseSoundBuffer(SoundBuffer buffer);
 
 // False when the status cannot be read.
 bool soundBufferStatus(SoundBuffer buffer, uint32_t& status);
-// Starts the buffer from its beginning; a buffer that already plays plays
-// on from where it is (only its looping changes).
+// Plays the buffer from where it stands: its start, or where a stop left
+// it. A buffer that already plays plays on (only its looping changes); a
+// one-shot play that reaches the end stops and stands at the start again.
 void playSoundBuffer(SoundBuffer buffer, bool looping);
-// Stops the buffer and rewinds it.
+// Stops the buffer where it is, without rewinding it.
 void stopSoundBuffer(SoundBuffer buffer);
 // After SOUND_LOST: makes the buffer usable again; its samples are
 // whatever the device left in it. False when the buffer cannot be restored.

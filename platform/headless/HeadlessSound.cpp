@@ -23,7 +23,8 @@ struct Buffer {
     bool playing = false;
     bool looping = false;
     bool lost = false;
-    uint32_t startMs = 0;
+    uint32_t startMs = 0;    // virtual time at which the play would have begun at the start
+    uint32_t positionMs = 0; // where a stop left the buffer
 };
 
 std::map<platform::SoundBuffer, Buffer> buffers;
@@ -49,20 +50,38 @@ void report(int soundId, const char* action, const char* voice) {
                            ", \"voice\": " + jsonString(voice));
 }
 
+uint32_t durationMs(const Buffer& b) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(b.bytes) * 1000 / b.bytesPerSecond);
+}
+
 // A one-shot play ends once its bytes have had their time on the virtual
-// clock; compared in 64 bits so long sounds and slow rates cannot wrap.
+// clock, and then stands at the start again; compared in 64 bits so long
+// sounds and slow rates cannot wrap.
 void settle(Buffer& b) {
     if (!b.playing || b.looping) return;
     const uint64_t elapsed = static_cast<uint32_t>(platform::timeMs() - b.startMs);
-    if (elapsed * b.bytesPerSecond >= static_cast<uint64_t>(b.bytes) * 1000) b.playing = false;
+    if (elapsed * b.bytesPerSecond >= static_cast<uint64_t>(b.bytes) * 1000) {
+        b.playing = false;
+        b.positionMs = 0;
+    }
+}
+
+void halt(Buffer& b) {
+    settle(b);
+    if (b.playing) {
+        const uint32_t elapsed = platform::timeMs() - b.startMs;
+        const uint32_t length = durationMs(b);
+        b.positionMs = length ? elapsed % length : 0;
+    }
+    b.playing = false;
 }
 
 } // namespace
 
 void loseSoundBuffers() {
     for (auto& [id, b] : buffers) {
+        halt(b);
         b.lost = true;
-        b.playing = false;
     }
 }
 
@@ -109,6 +128,7 @@ SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice) {
     Buffer copy = *original;
     copy.voice = voice;
     copy.playing = copy.looping = false;
+    copy.positionMs = 0;
     SoundBuffer duplicate = ++headless::lastBuffer;
     headless::buffers[duplicate] = copy;
     return duplicate;
@@ -135,7 +155,11 @@ void playSoundBuffer(SoundBuffer buffer, bool looping) {
     headless::settle(*b);
     if (!b->playing) {
         b->playing = true;
-        b->startMs = timeMs();
+        b->startMs = timeMs() - b->positionMs;
+    } else if (b->looping && !looping) {
+        // A loop told to play once more finishes the pass it is in.
+        const uint32_t length = headless::durationMs(*b);
+        if (length) b->startMs = timeMs() - (timeMs() - b->startMs) % length;
     }
     b->looping = looping;
 }
@@ -144,8 +168,7 @@ void stopSoundBuffer(SoundBuffer buffer) {
     Buffer* b = headless::find(buffer);
     if (!b) return;
     headless::report(b->soundId, "stop", headless::voiceName(b->voice));
-    b->playing = false;
-    b->looping = false;
+    headless::halt(*b);
 }
 
 bool restoreSoundBuffer(SoundBuffer buffer) {

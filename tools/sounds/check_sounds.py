@@ -59,6 +59,8 @@ def check(name, seconds, loops):
         steepest = max(abs(a - b) for a, b in zip(data, data[1:]))
         if seam > steepest:
             problems.append(f"loop seam jumps {seam}, steepest inside is {steepest}")
+        if abs(data[0] - 128) > 2:
+            problems.append(f"loop starts at {data[0] - 128}, not near silence: its first play clicks")
     elif head > 2 or tail > 2:
         problems.append(f"ends not silent (start {head}, end {tail})")
     extra = sorted(t.decode() for t in found if t not in (b"fmt ", b"data"))

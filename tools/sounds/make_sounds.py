@@ -159,8 +159,14 @@ def transmission():
     # The "data" shimmer: eight soft pulses of a high partial per loop.
     pulse = 0.5 - 0.5 * np.cos(2 * math.pi * 8 * cycle * t)
     shimmer = 0.12 * pulse ** 3 * tone(1568, [1.0], 8, 0.3)
-    hum = body + upper * tremolo + shimmer
-    return normalise(hum, 0.55)  # no fades: a loop has no ends
+    hum = normalise(body + upper * tremolo + shimmer, 0.55)
+    # No fades: a loop has no ends. Instead the loop is turned round so it
+    # begins at a rising zero crossing in its quietest stretch, and its very
+    # first play starts from silence like any other sound.
+    loudness = np.convolve(np.concatenate([hum[-200:], hum, hum[:200]]) ** 2, np.ones(401), mode="valid")
+    rising = np.flatnonzero((np.roll(hum, 1) < 0) & (hum >= 0))
+    start = rising[np.argmin(loudness[rising] + 1000 * np.abs(hum[rising]))]
+    return np.roll(hum, -start)
 
 
 def remove():

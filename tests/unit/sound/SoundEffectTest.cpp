@@ -166,3 +166,22 @@ TEST_F(SoundEffectTest, ClosingADeviceReleasesOnlyItsOwnBuffers) {
     EXPECT_FALSE(playing(newSound));
     platform::closeSoundDevice(newGame);
 }
+
+TEST_F(SoundEffectTest, AStoppedBufferResumesWhereItStoppedAndAFinishedOneFromTheStart) {
+    const Bytes format = pcmFormat();
+    platform::SoundDeviceHandle device = platform::openSoundDevice();
+    platform::SoundBuffer buffer = platform::createSoundBuffer(device, format.data(), 16, 800, 305); // 100 ms
+    platform::playSoundBuffer(buffer, false);
+    headless::clockMs += 60;
+    platform::stopSoundBuffer(buffer);
+    headless::clockMs += 1000;
+    platform::playSoundBuffer(buffer, false);
+    headless::clockMs += 39;
+    EXPECT_TRUE(playing(buffer));
+    headless::clockMs += 1;
+    EXPECT_FALSE(playing(buffer));
+    platform::playSoundBuffer(buffer, false);
+    headless::clockMs += 99;
+    EXPECT_TRUE(playing(buffer));
+    platform::closeSoundDevice(device);
+}
