@@ -102,16 +102,23 @@ void backBufferMemcpy(benchmark::State& state) {
 }
 BENCHMARK(backBufferMemcpy);
 
-// Keeps the time per iteration of every benchmark for the ratio.
+// Keeps the time per iteration of every benchmark for the ratio: the
+// median when the run is repeated, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !fromMedian[name])) {
+                times[name] = run.GetAdjustedRealTime();
+                fromMedian[name] = median;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, bool> fromMedian;
 };
 
 } // namespace
