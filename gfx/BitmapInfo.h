@@ -46,6 +46,9 @@ struct LogicalPalette {
     PaletteEntry entries[256];
 };
 
+// A 32-bit number stored little endian, as every number of a bitmap is.
+uint32_t little32(const uint8_t* bytes);
+
 // Bytes of a BITMAPINFOHEADER as stored; the fields a short header lacks
 // stay 0.
 constexpr uint32_t BITMAP_INFO_HEADER_SIZE = 40;

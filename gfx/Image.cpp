@@ -103,11 +103,6 @@ namespace {
 constexpr char IMAGE_MAGIC[] = "mzb/rle";
 constexpr int32_t RECORD_SIZES_BYTES = 4;
 
-uint32_t readLittle32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 } // namespace
 
 bool Image::readFrom(ResourceStream& stream) {
@@ -154,14 +149,16 @@ bool Image::loadBitmapBytes(const uint8_t* bytes, uint32_t size, uint32_t bitsOf
     if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == INT32_MIN) return false;
     const bool topDown = header.biHeight < 0;
     const int64_t rows = topDown ? -int64_t{header.biHeight} : header.biHeight;
-    const int64_t stride = (int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4;
+    const uint16_t depth = header.biBitCount;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return false;
+    const int64_t stride = (int64_t{header.biWidth} * depth + 31) / 32 * 4;
     // A bitmap whose rows are not all there is not a bitmap we can load, and
     // its stated size must not make us allocate for it.
-    if (bitsOffset > size || stride * rows > size - bitsOffset) return false;
+    if (bitsOffset > size || rows > (size - bitsOffset) / stride) return false;
 
     resize(header.biWidth, static_cast<int32_t>(rows));
     // Other depths keep the size but no pixels: the game only has 8-bit art.
-    if (header.biBitCount == 8) {
+    if (depth == 8) {
         for (int64_t r = 0; r < rows; r++) {
             const uint8_t* row = bytes + bitsOffset + r * stride;
             int64_t imageRow = topDown ? r : rows - 1 - r;
@@ -195,7 +192,7 @@ bool Image::loadBitmap(const ResourceName& name) {
     ResourceStream file;
     if (!file.open(name)) return false;
     if (file.size < static_cast<int32_t>(FILE_HEADER_SIZE) || file.data[0] != 'B' || file.data[1] != 'M') return false;
-    const uint32_t bitsOffset = readLittle32(file.data + 10);
+    const uint32_t bitsOffset = little32(file.data + 10);
     if (bitsOffset < FILE_HEADER_SIZE) return false;
     return loadBitmapBytes(file.data + FILE_HEADER_SIZE, static_cast<uint32_t>(file.size) - FILE_HEADER_SIZE,
                            bitsOffset - FILE_HEADER_SIZE);

@@ -13,13 +13,22 @@ bool ImageSet::load(const ResourceName& name) {
 bool ImageSet::readFrom(ResourceStream& stream) {
     if (stream.remaining() < 2) return false;
     const int32_t records = stream.readU16();
+    if (records == 0) return true;
+    // The same as appending the pictures one by one, with the array grown
+    // once: a count that lies must not cost a copy of the array per record.
+    Image** grown = new Image*[static_cast<size_t>(count) + static_cast<size_t>(records)];
+    for (int32_t i = 0; i < count; i++) grown[i] = images[i];
     // A record that fails (bad magic, cut short) still adds its 16 x 16
     // picture, and leaves the stream where it was, so the rest fail alike.
     for (int32_t r = 0; r < records; r++) {
         Image* image = new Image();
         image->readFrom(stream);
-        append(image);
+        grown[count + r] = image;
     }
+    delete[] images;
+    images = grown;
+    count += records;
+    select(count - 1);
     return true;
 }
 
