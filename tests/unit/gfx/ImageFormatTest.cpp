@@ -292,14 +292,16 @@ TEST(ImageLoadTest, OtherDepthsGiveTheSizeButNoPixels) {
     EXPECT_EQ(image.height, 2);
     EXPECT_EQ(image.pixels[0], 0);
 
-    // A stated size the rows cannot be there for is no bitmap.
-    Bytes big = bitmapBytes(60000, 60000, 24, 0, 0, Bytes(16, 0));
-    Bytes bigFile = {'B', 'M'};
-    appendLittle(bigFile, 0, 4);
-    appendLittle(bigFile, 0, 4);
-    appendLittle(bigFile, 14 + 40, 4);
-    bigFile.insert(bigFile.end(), big.begin(), big.end());
-    TempFile huge(bigFile);
-    EXPECT_FALSE(image.loadBitmap(huge.path));
-    EXPECT_EQ(image.width, 2);
+    // A stated size the rows cannot be there for, or a depth no bitmap has,
+    // is no bitmap: refused before anything is allocated for it.
+    struct Refused {
+        int32_t width, height;
+        uint16_t depth;
+    };
+    const Refused refused[] = {{60000, 60000, 24}, {100000, 100000, 0}, {INT32_MAX, INT32_MAX, 1}, {2, 2, 7}, {0, 2, 8}};
+    for (const Refused& r : refused) {
+        Bytes big = bitmapBytes(r.width, r.height, r.depth, 0, 0, Bytes(16, 0));
+        EXPECT_FALSE(image.readBitmapResource(big.data(), static_cast<uint32_t>(big.size()))) << r.width << " " << r.depth;
+        EXPECT_EQ(image.width, 2);
+    }
 }
