@@ -290,7 +290,11 @@ template <typename F> bool resolveCurl(void* module, const char* name, F& functi
 
 } // namespace
 
-void setCurlLibraryNames(std::vector<std::string> names) { libraryNames = std::move(names); }
+void setCurlLibraryNames(std::vector<std::string> names) {
+    libraryNames = std::move(names);
+    delete theLibrary; // the module itself stays loaded
+    theLibrary = nullptr;
+}
 
 HttpLibrary* loadCurlHttpLibrary() {
     if (theLibrary) return theLibrary;

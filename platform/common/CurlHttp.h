@@ -17,7 +17,8 @@ HttpLibrary* loadCurlHttpLibrary();
 bool resolveCurlHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions);
 
 // The file names dlopen tries, in order. Tests point it at a name that
-// does not exist to play a machine without libcurl.
+// does not exist to play a machine without libcurl; a library opened before
+// is forgotten (it stays mapped), so the next load uses the new names.
 void setCurlLibraryNames(std::vector<std::string> names);
 
 } // namespace platform
