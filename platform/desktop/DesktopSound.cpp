@@ -142,11 +142,14 @@ void convert(const uint8_t* bytes, uint32_t size, const platform::SoundFormat& f
     };
     const int64_t n = static_cast<int64_t>(frames);
     for (size_t j = 0; j < out.size(); ++j) {
-        const double t = j / ratio; // position in source frames
-        const int64_t centre = static_cast<int64_t>(t);
+        const double t = static_cast<double>(j) / ratio; // position in source frames
+        const int64_t first = static_cast<int64_t>(t) - reach + 1;
+        const int64_t last = static_cast<int64_t>(t) + reach;
+        const bool inside = first >= 0 && last < n; // no wrapping needed: most frames
         double sum = 0;
-        for (int64_t i = centre - reach + 1; i <= centre + reach; ++i) {
-            sum += source[static_cast<size_t>(((i % n) + n) % n)] * tap(t - static_cast<double>(i));
+        for (int64_t i = first; i <= last; ++i) {
+            const int64_t at = inside ? i : ((i % n) + n) % n;
+            sum += source[static_cast<size_t>(at)] * tap(t - static_cast<double>(i));
         }
         out[j] = static_cast<float>(sum);
     }

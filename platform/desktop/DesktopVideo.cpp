@@ -245,6 +245,8 @@ void hideVideo() {
 
 bool videoHidden() { return video.hidden; }
 
+const std::vector<platform::MenuItem>& videoMenu() { return video.menu; }
+
 void setPalette(const platform::PaletteColour colours[256]) { buildPixelTable(colours, video.pixelTable); }
 
 void uploadFrame(const uint8_t* pixels, int width, int height) {

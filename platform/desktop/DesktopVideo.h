@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/Window.h"
@@ -24,6 +25,9 @@ SDL_Window* videoWindow();
 // nothing is drawn any more.
 void hideVideo();
 bool videoHidden();
+
+// The menu bar the window was made with.
+const std::vector<platform::MenuItem>& videoMenu();
 
 void setPalette(const platform::PaletteColour colours[256]);
 // Converts the frame into the texture that every later render shows.

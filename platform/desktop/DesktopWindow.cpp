@@ -11,6 +11,7 @@
 
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
+#include "platform/desktop/DesktopMenu.h"
 #include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/InputTranslation.h"
@@ -82,6 +83,11 @@ void translateMouse(const SDL_Event& event) {
     uint32_t mask = SDL_BUTTON(button.button);
     bool onField = windowToBackBuffer(button.x, button.y, x, y);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if (menuOpenFromKeyboard() && !menuHasMouse(button.y)) {
+            // A click beside an open menu only closes it.
+            closeKeyboardMenu();
+            return;
+        }
         if (!onField || menuHasMouse(button.y)) return;
         buttonsOnField |= mask;
     } else {
@@ -100,6 +106,7 @@ void pumpEvents() {
             if (windowAlive) queue.push_back(platform::Message{platform::MSG_CLOSE, 0, 0});
             continue;
         }
+        if (handleMenuKey(videoMenu(), event)) continue;
         if (handleCommonEvent(event, false)) continue;
         switch (event.type) {
         case SDL_MOUSEMOTION:
