@@ -51,7 +51,8 @@ void CountdownClock::start() {
     if (!hasDisplays) {
         return;
     }
-    startTime.set(storedCount(static_cast<int32_t>(platform::timeMs())));
+    // Kept in the counters' excess-one form; unsigned, as the timer wraps.
+    startTime.set(static_cast<int32_t>(platform::timeMs() + 1u));
     minutesDisplay->set(storedCount(minutes));
     expired = false;
     tick();
@@ -63,7 +64,7 @@ void CountdownClock::tick() {
     }
     // The timer wraps, so the difference is taken unsigned; the 2 ms come
     // off before dividing, which makes the first clock second 202 ms long.
-    uint32_t started = static_cast<uint32_t>(startTime.countOf());
+    uint32_t started = static_cast<uint32_t>(startTime.get()) - 1u;
     int32_t sinceStart = static_cast<int32_t>(platform::timeMs() - started - 2u);
     int32_t elapsed = sinceStart / msPerSecond;
     secondsDisplay->set(storedCount(59 - elapsed % 60));

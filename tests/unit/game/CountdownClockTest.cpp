@@ -62,6 +62,18 @@ TEST_F(CountdownClockTest, CountsClockSecondsOf200Milliseconds) {
     EXPECT_EQ(clock.minutesLeft(), -1);
 }
 
+TEST_F(CountdownClockTest, CountsOnAcrossTheTimerWrap) {
+    for (uint32_t start : {0x7FFFFFFFu, 0xFFFFFF00u}) {
+        headless::clockMs = start;
+        startWithLimit(10);
+        tickAt(60 * 200 + 2);
+        EXPECT_EQ(shownMinutes(), 8) << start;
+        EXPECT_EQ(shownSeconds(), 59) << start;
+        EXPECT_FALSE(clock.expired);
+    }
+    headless::clockMs = 1000000;
+}
+
 TEST_F(CountdownClockTest, AStoppedClockKeepsItsDisplay) {
     startWithLimit(10);
     tickAt((6 * 60 + 32) * 200 + 2); // shows 03:27
