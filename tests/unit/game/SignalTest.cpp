@@ -73,6 +73,17 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
     }
 }
 
+TEST_F(SignalTest, ADeflectorPutIntoTheCellAheadOfThePulseStillTurnsIt) {
+    SignalPulse* pulse = pulseInto(6, 5, RIGHT);
+    run(pulse, 8); // in the cell, short of its middle
+    ASSERT_EQ(levelMap.cellAt(static_cast<int>(pulse->x), static_cast<int>(pulse->y)), cellIndex(6, 5));
+    ASSERT_FALSE(levelMap.cell(cellIndex(6, 5)).visited);
+    levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + 1; // open to the left, turns down
+    run(pulse, 10);
+    EXPECT_EQ(pulse->direction, DOWN);
+    EXPECT_FALSE(game->cursor->signalStopped());
+}
+
 TEST_F(SignalTest, RocksStopTheSignalUntilEveryHouseIsLit) {
     for (int housesLeft : {1, 0}) {
         clearMap(housesLeft);
