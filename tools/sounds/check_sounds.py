@@ -72,7 +72,7 @@ def check(name, seconds, loops):
 
 
 def main():
-    ok = all([check(name, *spec) for name, spec in EXPECTED.items()])
+    ok = all([check(name, *wanted) for name, wanted in EXPECTED.items()])
     return 0 if ok else 1
 
 
