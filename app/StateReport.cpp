@@ -108,7 +108,7 @@ void describeGame(Json& json, Game& game) {
 
     CountdownClock& clock = countdownClock;
     json.open("clock", '{')
-        .number("minutes", shown(clock.minutesDisplay.get()))
+        .number("minutes", clock.minutes) // the limit the level set
         .number("seconds", shown(clock.secondsDisplay.get()))
         .boolean("expired", clock.expired)
         .number("minutesLeft", countOf(clock.minutesDisplay.get()))

@@ -113,6 +113,7 @@ class Runner:
                 self.events.append(record)
             self.process.wait(timeout=60)
             self.closed = True
+            check(self.process.returncode == 0, f"exit status {self.process.returncode}")
         return self.events
 
     def events_of(self, kind, **members):

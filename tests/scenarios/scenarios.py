@@ -69,7 +69,8 @@ def title(binary):
     state = r.click(200, 150)
     check(not state["game"]["onTitle"], "a click after the hold starts the level")
     clock = state["clock"]
-    check((clock["minutes"], clock["seconds"], clock["expired"]) == (9, 59, False), f"the clock starts: {clock}")
+    check((clock["minutes"], clock["minutesLeft"], clock["seconds"], clock["expired"]) == (10, 9, 59, False),
+          f"a 10-minute clock starts: {clock}")
     check(state["rendered"] == state["frameCount"] - 1, "every step on time is drawn")
 
     with tempfile.TemporaryDirectory() as directory:
@@ -182,15 +183,15 @@ def mast_and_edge(binary):
     r = Runner(binary)
     start_playing(r)
     state = r.step(60)
-    shown = (state["clock"]["minutes"], state["clock"]["seconds"])
+    shown = (state["clock"]["minutesLeft"], state["clock"]["seconds"])
     state = r.click(*MAST_TOP)
     clock = state["clock"]
     check(clock["expired"], "the first click on the mast starts the transmission")
     check(len(state["pulses"]) == 1 and first_pulse(state)["x"] == 370, "the first pulse leaves in the same frame")
-    frozen = (clock["minutes"], clock["seconds"])
+    frozen = (clock["minutesLeft"], clock["seconds"])
     check(frozen <= shown, "the clock stood where it was")
     state = r.step(40)
-    check((state["clock"]["minutes"], state["clock"]["seconds"]) == frozen, "the clock is frozen")
+    check((state["clock"]["minutesLeft"], state["clock"]["seconds"]) == frozen, "the clock is frozen")
     check(state["tv"]["transmitting"] and state["tv"]["visible"], "the television shows the transmission")
     check(state["tray"]["emitInterval"] == 10, "pulses every 10 frames at speed 2")
 
@@ -348,7 +349,7 @@ def houses_and_level(binary):
     game = state["game"]
     check(not game["onLevelScreen"] and game["housesLeft"] == 4, f"the next level has four houses: {game}")
     check(sum(1 for tile in tiles(state) if is_house(tile)) == 4 and state["pulses"] == [], "a new map")
-    check(state["clock"]["minutes"] == 9 and not state["clock"]["expired"], "the clock starts again")
+    check(state["clock"]["minutesLeft"] == 9 and not state["clock"]["expired"], "the clock starts again")
     r.finish()
 
 
