@@ -2,6 +2,7 @@
 """Scenario tests: whole games played through didavav-headless, checked
 against its JSON reports. Usage: scenarios.py BINARY NAME (or "all")."""
 
+import json
 import os
 import struct
 import subprocess
@@ -424,6 +425,24 @@ def new_games(binary):
     check(state["game"]["onTitle"] and not state["gameFinished"], "a click in the hold starts a new game at once")
     check(not r.events_of("dialog", template=135), "no prompt for a game that was never finished")
     r.finish()
+
+
+@scenario
+def password_hidden(binary):
+    r = Runner(binary, "--http-missing")
+    play_to_game_over(r)
+    r.inputs(("menu", 40006), ("dialog", 131, "set", 1003, '"spelare@example.org"', "set", 1004, '"hemligt"', "press", 1))
+    r.step(2)
+    check(r.events_of("url"), "without the HTTP library a page of the platform opens")
+    check(r.events_of("dialogClosed", template=131), "the dialog closed after its answers ran out")
+    r.inputs(("menu", 40006))
+    r.step(2)
+    opened = r.events_of("dialog", template=131)
+    check(len(opened) == 2, "opened twice")
+    texts = opened[1]["texts"]
+    check(texts["1003"] == "spelare@example.org" and texts["1004"] == "*******", f"the password is masked: {texts}")
+    events = r.finish()
+    check(not any("hemligt" in json.dumps(e, ensure_ascii=False) for e in events), "the password appears nowhere")
 
 
 # --- settings and pacing -------------------------------------------------------
