@@ -84,11 +84,13 @@ int32_t measureProcessorSpeed() {
     }
     int64_t t1 = platform::calendarSeconds();
     if (platform::calendarSeconds() > t1 + 1) return 0;
-    int32_t count = 0;
+    // A fast clock read on a fast machine could count past the 32 bits
+    // the form carries; the count stops at their end.
+    int64_t count = 0;
     do {
         ++count;
     } while (platform::calendarSeconds() <= t1 + 1);
-    return count;
+    return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count);
 }
 
 std::string processorName() {

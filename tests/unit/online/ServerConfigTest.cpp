@@ -8,14 +8,15 @@ namespace {
 
 class ServerSettings : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear() {
         for (const char* name : {"DIDAVAV_SERVER", "DIDAVAV_SPONSOR_HOST", "DIDAVAV_DTV_HOST", "DIDAVAV_SCRAMBLE_KEY"}) unsetenv(name);
         reloadServerConfig();
     }
 };
 
 TEST_F(ServerSettings, DefaultsLieUnderTheReservedExampleDomain) {
-    reloadServerConfig();
     const ServerConfig& c = serverConfig();
     EXPECT_EQ(c.serverHost, "www.plomek.example");
     EXPECT_EQ(c.serverPort, 80);
@@ -27,7 +28,6 @@ TEST_F(ServerSettings, DefaultsLieUnderTheReservedExampleDomain) {
 }
 
 TEST_F(ServerSettings, EnvironmentOverridesAndMalformedValuesKeepTheDefaults) {
-    reloadServerConfig();
     std::array<uint8_t, 8> defaultKey = serverConfig().scrambleKey;
 
     setenv("DIDAVAV_SERVER", "127.0.0.1:8080", 1);
