@@ -513,6 +513,16 @@ def same_output(binary):
     lines = outputs[0][0].decode().splitlines()
     check(lines[-1].startswith('{"event": "quit"'), "the run ends with its quit event")
 
+    # Reports only look: without the trace the game plays exactly the same.
+    quiet = "".join(line for line in open(script) if " trace " not in line)
+    with tempfile.TemporaryDirectory() as directory:
+        result = subprocess.run([binary, "-"], input=quiet.encode(), capture_output=True, timeout=60, cwd=directory)
+    traced = [json.loads(line) for line in lines]
+    untraced = [json.loads(line) for line in result.stdout.decode().splitlines()]
+    extra = [line for line in traced if "event" not in line and 60 <= line["pass"] <= 62]
+    check([line["pass"] for line in extra] == [60, 61, 62], "trace on at 60, off at 62: a state after each pass")
+    check([line for line in traced if line not in extra] == untraced, "the same run with and without the trace")
+
 
 def main():
     if len(sys.argv) != 3:
