@@ -58,15 +58,22 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
     const uint8_t* in = source.pixels + firstRow * w + firstColumn;
     uint8_t* out = pixels + (y + firstRow) * W + (x + firstColumn);
     if (!source.hasTransparency) {
-        // Opaque pictures copy every pixel, 236 included.
+        // Opaque pictures copy every pixel, 236 included; rows that lie
+        // back to back in both (a full-width picture) go in one copy.
+        if (columns == w && columns == W) {
+            std::memcpy(out, in, static_cast<size_t>(columns) * static_cast<size_t>(endRow - firstRow));
+            return;
+        }
         for (int32_t j = firstRow; j < endRow; j++, in += w, out += W)
             std::memcpy(out, in, static_cast<size_t>(columns));
         return;
     }
     for (int32_t j = firstRow; j < endRow; j++, in += w, out += W) {
+        // Written as a select rather than a skip, so that it needs no branch
+        // per pixel; a transparent pixel writes back what was there.
         for (int32_t i = 0; i < columns; i++) {
-            uint8_t p = in[i];
-            if (p != TRANSPARENT_INDEX) out[i] = p;
+            const uint8_t p = in[i];
+            out[i] = p == TRANSPARENT_INDEX ? out[i] : p;
         }
     }
 }

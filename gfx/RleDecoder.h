@@ -18,6 +18,9 @@ public:
     int32_t decode(const uint8_t* source, int32_t sourceSize, int32_t pixelCount);
 
     int32_t size = 0;
+    // size bytes of pixels, and a little room behind them that the decoder
+    // writes over freely, so that short runs and stretches of single pixels
+    // are stored with a few wide writes.
     uint8_t* buffer = nullptr;
 
 private:
