@@ -73,7 +73,7 @@ class HeadlessRegistration(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
             script.write(SCRIPT.format(user=user, password=PASSWORD))
         try:
-            run = subprocess.run([HEADLESS, "--no-directsound", "--settings-unavailable", *options, script.name],
+            run = subprocess.run([HEADLESS, "--settings-unavailable", *options, script.name],
                                  capture_output=True, text=True, timeout=120, env=env)
         finally:
             os.unlink(script.name)
