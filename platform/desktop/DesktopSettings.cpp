@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include "platform/Settings.h"
 #include "platform/common/SettingsFile.h"
@@ -12,7 +11,10 @@
 
 namespace {
 
-std::unique_ptr<platform::SettingsFile> file;
+// A plain pointer on purpose: the game's own settings object closes the key
+// from its destructor at process exit, after a smart pointer here could
+// already have been destroyed.
+platform::SettingsFile* file = nullptr;
 
 const char* homeDirectory() {
     const char* home = std::getenv("HOME");
@@ -26,18 +28,19 @@ const char* homeDirectory() {
 namespace platform {
 
 bool openSettingsKey(const std::string&) {
-    file.reset();
+    closeSettingsKey();
     std::string path = desktop::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), homeDirectory());
     if (path.empty()) return false;
-    auto opened = std::make_unique<SettingsFile>(path);
-    if (!opened->open()) return false;
-    file = std::move(opened);
-    return true;
+    file = new SettingsFile(path);
+    if (file->open()) return true;
+    closeSettingsKey();
+    return false;
 }
 
 void closeSettingsKey() {
     if (file) file->close();
-    file.reset();
+    delete file;
+    file = nullptr;
 }
 
 bool readSettingsValue(const std::string& name, uint32_t& value) { return file && file->read(name, value); }

@@ -268,6 +268,10 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context) {
 
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // This ImGui chooses menu items with Space only; Enter must do it too.
+    ImGuiIO& io = ImGui::GetIO();
+    if (menuEnabled && (io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]))
+        io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
     ImGui::NewFrame();
     float unit = fieldPixel();
     int chosen = drawMenuBar(video.menu, menuEnabled, MENU_STRIP_HEIGHT * unit);

@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Starts the real didavav on a private Xvfb display, plays it with real X
+input (xdotool) and checks screenshots taken from the X server, the
+settings file it leaves, and the sound it writes through SDL's disk audio
+driver. Every wait is bounded; Xvfb and the game are always cleaned up.
+
+usage: play_under_xvfb.py <path to didavav> <resources folder>
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FIELD_W, FIELD_H, MENU_H = 420, 300, 20
+TITLE = "Solvind Didavav ED"
+TRANSPARENT = (255, 0, 255)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what, flush=True)
+
+
+def wait_for(predicate, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise Failure("timed out waiting for " + what)
+
+
+def read_rgb(path):
+    """Width, height and RGB bytes of an image, through ImageMagick."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True, text=True, timeout=30)
+    width, height = (int(v) for v in size.stdout.split()[:2])
+    raw = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "rgb:-"], check=True, capture_output=True, timeout=30)
+    return width, height, raw.stdout
+
+
+def read_palette(path):
+    colours = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 3 and all(p.isdigit() for p in parts[:3]):
+                colours.add(tuple(int(p) for p in parts[:3]))
+    return colours
+
+
+class Art:
+    """A picture of the game's art as RGB rows."""
+
+    def __init__(self, path):
+        self.width, self.height, self.rgb = read_rgb(path)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+
+class Screen:
+    """One screenshot of the X server, seen through the game window's layout."""
+
+    def __init__(self, session, path):
+        self.width, self.height, self.rgb = read_rgb(path)
+        self.left, self.top, self.scale = session.left, session.top, session.scale
+
+    def raw(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def field(self, x, y):
+        """The colour shown for back-buffer pixel (x, y), at its centre."""
+        s = self.scale
+        return self.raw(self.left + x * s + s // 2, self.top + MENU_H * s + y * s + s // 2)
+
+    def window(self, x, y):
+        """A window pixel, in back-buffer units from the window's corner."""
+        s = self.scale
+        return self.raw(self.left + x * s + s // 2, self.top + y * s + s // 2)
+
+    def matches(self, art, ax, ay, w, h, fx, fy):
+        """Share of the opaque pixels of an art region shown unchanged at (fx, fy)."""
+        same = total = 0
+        for y in range(h):
+            for x in range(w):
+                colour = art.pixel(ax + x, ay + y)
+                if colour == TRANSPARENT:
+                    continue
+                total += 1
+                same += self.field(fx + x, fy + y) == colour
+        return same / total if total else 0.0
+
+    def share(self, predicate, x0, y0, x1, y1, window=False):
+        hits = total = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                total += 1
+                hits += predicate(self.window(x, y) if window else self.field(x, y))
+        return hits / total
+
+
+def changed(before, after, x0, y0, x1, y1):
+    diff = sum(before.field(x, y) != after.field(x, y) for y in range(y0, y1) for x in range(x0, x1))
+    return diff / ((x1 - x0) * (y1 - y0))
+
+
+class Session:
+    def __init__(self, program, resources, workdir):
+        self.program = program
+        self.resources = resources
+        self.workdir = workdir
+        self.config = os.path.join(workdir, "config")
+        os.makedirs(self.config)
+        self.audio = os.path.join(workdir, "audio.raw")
+        self.xvfb = None
+        self.game = None
+        self.display = None
+        self.shots = 0
+
+    def start_xvfb(self):
+        for number in range(91, 160):
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                continue
+            log = open(os.path.join(self.workdir, "xvfb.log"), "w")
+            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                         stdout=log, stderr=log)
+            self.display = ":%d" % number
+            try:
+                wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number) or self.xvfb.poll() is not None, 10, "Xvfb")
+            except Failure:
+                pass
+            if self.xvfb.poll() is None:
+                return
+        raise Failure("no free X display number")
+
+    def env(self):
+        env = dict(os.environ)
+        env.update(DISPLAY=self.display, XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=self.audio, HOME=self.workdir)
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def run(self, *args, timeout=15):
+        return subprocess.run(list(args), env=self.env(), capture_output=True, text=True, timeout=timeout)
+
+    def xdotool(self, *args):
+        result = self.run("xdotool", *args)
+        if result.returncode != 0:
+            raise Failure("xdotool %s: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def start_game(self):
+        self.log = open(os.path.join(self.workdir, "game-%d.log" % (self.shots,)), "w")
+        self.game = subprocess.Popen([self.program], env=self.env(), stdout=self.log, stderr=self.log)
+
+        def window():
+            if self.game.poll() is not None:
+                raise Failure("didavav ended at start with code %d" % self.game.returncode)
+            found = self.run("xdotool", "search", "--onlyvisible", "--name", "^" + TITLE + "$").stdout.split()
+            return found[0] if found else None
+
+        self.window_id = wait_for(window, 20, "the game's window")
+        time.sleep(0.5)
+        geometry = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", self.window_id).splitlines():
+            key, _, value = line.partition("=")
+            geometry[key] = int(value) if value.lstrip("-").isdigit() else value
+        self.left, self.top = geometry["X"], geometry["Y"]
+        self.scale = geometry["WIDTH"] // FIELD_W
+        check(self.scale >= 1 and geometry["WIDTH"] == FIELD_W * self.scale and
+              geometry["HEIGHT"] == (FIELD_H + MENU_H) * self.scale,
+              "the window is the play field and the menu strip at a whole scale (%dx%d, scale %d)" %
+              (geometry["WIDTH"], geometry["HEIGHT"], self.scale))
+        self.xdotool("windowfocus", self.window_id)
+        time.sleep(0.3)
+
+    def shot(self, name):
+        """A screenshot from the X server (never from the program)."""
+        self.shots += 1
+        path = os.path.join(self.workdir, "%02d-%s.png" % (self.shots, name))
+        for _ in range(5):
+            subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                           capture_output=True, timeout=30)
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                return Screen(self, path)
+            time.sleep(0.3)
+        raise Failure("no screenshot")
+
+    def click_field(self, x, y, hold=0.0):
+        s = self.scale
+        self.xdotool("mousemove", str(self.left + x * s + s // 2), str(self.top + (MENU_H + y) * s + s // 2))
+        time.sleep(0.15)
+        self.xdotool("mousedown", "1")
+        time.sleep(max(hold, 0.15))
+        self.xdotool("mouseup", "1")
+        time.sleep(0.15)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "120", *keys)
+        time.sleep(0.3)
+
+    def close_game(self):
+        self.key("alt+F4")
+        try:
+            code = self.game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("didavav did not end after Alt-F4")
+        check(code == 0, "Alt-F4 ends the game with exit code 0")
+        self.game = None
+
+    def stop(self):
+        for process in (self.game, self.xvfb):
+            if process and process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(timeout=5)
+
+
+def dialog_shown(screen):
+    """The information dialog: a large pure-white text box in the middle."""
+    white = screen.share(lambda c: c == (255, 255, 255), 150, 110, 270, 170, window=True)
+    return white > 0.6
+
+
+def popup_share(screen):
+    """How much of the place under "Spel" shows the menu popup's colour."""
+    popup = (240, 240, 235)
+    near = lambda c: all(abs(a - b) <= 2 for a, b in zip(c, popup))
+    return screen.share(near, 2, 22, 50, 40, window=True)
+
+
+def find_grass_cell(screen, grass):
+    for row in range(3, 10):
+        for column in range(0, 12):
+            x, y = 7 + column * 25, 8 + row * 25
+            if screen.matches(grass, 0, 0, 25, 25, x, y) > 0.95:
+                return x, y
+    return None
+
+
+def audio_after(path, offset):
+    with open(path, "rb") as f:
+        f.seek(offset)
+        data = f.read()
+    return len(data), sum(1 for b in data if b != 0)
+
+
+def play(session, resources):
+    palette = read_palette(os.path.join(resources, "palette.gpl"))
+    frame = Art(os.path.join(resources, "art", "playfield.png"))
+    title = Art(os.path.join(resources, "art", "screens", "titlebg.png"))
+    grass = Art(os.path.join(resources, "art", "tiles", "tile00.png"))
+
+    session.start_game()
+    check(session.run("xdotool", "getwindowname", session.window_id).stdout.strip() == TITLE, "the window's title")
+    screen = wait_for(lambda: (lambda s: s if dialog_shown(s) else None)(session.shot("rules")), 10, "the rules")
+    check(True, "the rules are shown at the first start")
+    session.key("Return")
+    screen = session.shot("title")
+    check(not dialog_shown(screen), "OK closes the rules")
+    check(screen.share(lambda c: c in palette, 0, 0, FIELD_W, FIELD_H) > 0.999,
+          "every pixel of the field is a palette colour, shown one to one")
+    check(screen.matches(title, 0, 0, FIELD_W, FIELD_H, 0, 0) > 0.5, "the title screen")
+
+    session.click_field(210, 150)
+    time.sleep(1.0)
+    screen = session.shot("playing")
+    check(screen.matches(frame, 0, 270, 150, 30, 0, 270) > 0.95, "a click starts the level: the play-field frame")
+    cell = find_grass_cell(screen, grass)
+    check(cell is not None, "a grass cell to place on")
+
+    # The tray offers a deflector a moment after the level starts.
+    empty_slot = screen
+    def offered():
+        s = session.shot("offer")
+        return s if changed(empty_slot, s, 370, 174, 390, 192) > 0.2 else None
+    before = wait_for(offered, 8, "a deflector offered")
+    session.click_field(380, 183)
+    time.sleep(0.5)
+    taken = session.shot("taken")
+    check(changed(before, taken, 370, 174, 390, 192) > 0.2, "a click takes the offered deflector")
+
+    session.click_field(cell[0] + 12, cell[1] + 12)
+    session.xdotool("mousemove", str(session.left + 10), str(session.top + (MENU_H + 290) * session.scale))
+    time.sleep(0.5)
+    placed = session.shot("placed")
+    # A deflector tile keeps most of the grass around its piece.
+    check(changed(taken, placed, cell[0], cell[1], cell[0] + 25, cell[1] + 25) > 0.08 and
+          placed.matches(grass, 0, 0, 25, 25, cell[0], cell[1]) < 0.95, "the deflector is placed on the grass cell")
+
+    before_mast = session.shot("before-mast")
+    audio_mark = os.path.getsize(session.audio) if os.path.exists(session.audio) else 0
+    session.click_field(381, 55)
+    time.sleep(1.5)
+    pulses = session.shot("pulses")
+    check(changed(before_mast, pulses, 200, 8, 340, 34) > 0.02, "pulses travel along the top row after the mast click")
+    wait_for(lambda: audio_after(session.audio, audio_mark)[1] > 1000, 5, "sound after the mast click")
+    check(True, "sound comes out through the audio device after the mast click")
+    session.click_field(381, 55)  # a second click speeds the signal up
+
+    # The menu with the mouse: "Spel" opens its popup under the strip.
+    s = session.scale
+    session.xdotool("mousemove", str(session.left + 20 * s), str(session.top + 10 * s), "click", "1")
+    time.sleep(0.6)
+    check(popup_share(session.shot("menu")) > 0.3, "a click on the menu bar opens a popup")
+    session.key("Escape")
+    check(popup_share(session.shot("menu-closed")) < 0.05, "Esc closes it")
+    # With the keyboard: Alt opens the first popup, Down, Enter: "Spelregler".
+    session.key("alt")
+    session.key("Down", "Return")
+    time.sleep(0.5)
+    check(dialog_shown(session.shot("menu-rules")), "Alt, Down, Enter in the menu opens the rules")
+    session.key("Return")
+    check(not dialog_shown(session.shot("rules-closed")), "OK closes them again")
+    # Play time is counted when a game ends: let the signal run out.
+    wait_for(lambda: session.shot("ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60, "the end of the game")
+    check(True, "the signal runs until the game ends")
+    session.close_game()
+
+    settings = os.path.join(session.config, "didavav", "settings.ini")
+    check(os.path.exists(settings), "the settings file is in the XDG config directory")
+    values = {}
+    with open(settings, encoding="utf-8") as f:
+        for line in f:
+            name, _, value = line.strip().partition("=")
+            if name:
+                values[name] = int(value)
+    check(values.get("time", 0) > 0, "the play time is stored (%d ms)" % values.get("time", 0))
+    check(values.get("hasDisplayedInstructions") == 1, "the rules are marked as shown")
+
+    session.start_game()
+    time.sleep(1.5)
+    second = session.shot("second-start")
+    check(not dialog_shown(second) and second.matches(title, 0, 0, FIELD_W, FIELD_H, 0, 0) > 0.5,
+          "a second start goes straight to the title")
+    session.close_game()
+
+
+def no_display(program, workdir):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["XDG_CONFIG_HOME"] = os.path.join(workdir, "nodisplay")
+    env["SDL_VIDEODRIVER"] = "x11"
+    result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=20)
+    check(result.returncode != 0 and "didavav: no display" in result.stderr,
+          "without a display it says so and ends with a non-zero code")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program, resources = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for tool in ("Xvfb", "xdotool", "import", "convert", "identify"):
+        if not shutil.which(tool):
+            print("missing tool:", tool)
+            return 1
+    workdir = tempfile.mkdtemp(prefix="didavav-desktop-")
+    session = Session(program, resources, workdir)
+    try:
+        no_display(program, workdir)
+        session.start_xvfb()
+        play(session, resources)
+    except (Failure, subprocess.TimeoutExpired) as error:
+        print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)
+        return 1
+    finally:
+        session.stop()
+    shutil.rmtree(workdir, ignore_errors=True)
+    print("all desktop checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
