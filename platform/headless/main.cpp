@@ -3,6 +3,16 @@
 // SCRIPT "-" reads standard input line by line as it comes, so another
 // program can drive a game interactively: a line is read only once the
 // passes before it have run, and output is flushed after every report.
+//
+// Each line is "PASS COMMAND ARGS...", PASS counting the passes of the
+// game's main loop from 0. Input commands (move, ldown, lup, rdown, rup,
+// click, key, menu, palette, focus, close, dialog) take effect before pass
+// PASS begins: messages join the queue, of which the loop takes one per
+// pass, while key states, the focus and dialog answers hold at once. An
+// input line that arrives after its pass has begun counts for the next
+// one. Reports (dump, shot, trace) are made right after pass PASS ends.
+// After the pass of the last line the window is destroyed, which quits the
+// game; the last line of output is the quit event.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
