@@ -5,6 +5,7 @@
 #include "app/CursorResource.h"
 #include "app/InformationDialog.h"
 #include "app/MenuTemplate.h"
+#include "app/RegistrationDialog.h"
 #include "app/SettingsStore.h"
 #include "app/ShellValues.h"
 #include "app/SubmitPrompt.h"
@@ -14,13 +15,11 @@
 #include "game/Game.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
+#include "online/ScoreSubmission.h"
 #include "platform/Entry.h"
 #include "platform/Keyboard.h"
 #include "platform/System.h"
 #include "platform/Window.h"
-
-#include "app/RegistrationDialog.h"
-#include "online/ScoreSubmission.h"
 
 namespace {
 
