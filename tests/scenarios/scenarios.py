@@ -402,6 +402,36 @@ def game_over_and_prompt(binary):
 
 
 @scenario
+def abandoned_best(binary):
+    r = Runner(binary)
+    state = start_playing(r)
+    house = next(i for i, tile in enumerate(tiles(state)) if is_house(tile))
+    play_route(r, state, houses=[house])
+    r.click(*MAST_TOP)
+    state = r.run_until(lambda s: s["game"]["housesLeft"] < 3, 1500)
+    score = state["game"]["score"]
+    check(score > 0 and state["bestScore"] == score and not state["game"]["gameOver"], "a house lit, the game goes on")
+    r.inputs(("key", "F1", "down"), ("key", "F1", "up"))
+    state = r.step(2)
+    check(state["game"]["onTitle"] and state["bestScore"] == score, "abandoned with F1, its score stays the best")
+    check(not r.events_of("dialog", template=135), "no prompt for the abandoned game")
+
+    # The prompt for it comes when a later game finishes, even with 0 points.
+    r.run_until(lambda s: not s["game"]["holding"], 30)
+    r.click(200, 150)
+    r.click(*MAST_TOP)
+    r.inputs(("dialog", 135, "press", 1), ("dialog", 131, "press", 2))
+    state = r.run_until(lambda s: s["gameFinished"], 500, 5)
+    state = r.step(2)
+    check(state["game"]["score"] == 0, "the later game scored nothing")
+    check(r.events_of("dialog", template=135), "the submit prompt for the earlier best")
+    opened = r.events_of("dialog", template=131)
+    check(opened and opened[0]["caption"].endswith(f"({score})"), "Yes opens the registration with that score")
+    check(r.events_of("dialogClosed", template=135)[0]["pass"] == opened[0]["pass"], "in the same pass")
+    r.finish()
+
+
+@scenario
 def new_games(binary):
     r = Runner(binary)
     first = start_playing(r)
