@@ -19,7 +19,8 @@ struct ViewLayout {
 };
 
 // The largest scale whose window (menu strip and play field) takes at most
-// nine tenths of the usable screen area each way; at least 1.
+// 85% of the usable screen area each way, leaving room for the window's
+// frame and the desktop's panels; at least 1.
 int comfortableScale(int usableWidth, int usableHeight);
 
 // The layout for an output area: the largest scale at which menu strip and
