@@ -63,8 +63,12 @@ void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDecibel);
 void setSoundBufferPan(SoundBuffer buffer, int32_t pan);
 
 // The simple wave player: plays the WAVE resource `soundId`, asynchronously,
-// looping if asked; a new sound replaces whatever it plays.
-void playWaveResource(int soundId, bool looping);
+// looping if asked; a new sound replaces whatever it plays. The game hands
+// over the resource's format and samples as it read them (static resource
+// memory, valid for the life of the process), so the platform never reads
+// the game's resources itself; null samples play nothing.
+void playWaveResource(int soundId, const uint8_t* format, uint32_t formatSize, const uint8_t* samples,
+                      uint32_t sampleBytes, bool looping);
 // Silences the wave player, whatever it plays. `soundId` is the effect that
 // asks, for the record only.
 void stopWavePlayer(int soundId);

@@ -40,7 +40,11 @@ void SoundEffect::play() {
     if (deviceAvailable) {
         playBuffered();
     } else {
-        platform::playWaveResource(soundName.id, looping);
+        // The player takes the resource as the game reads it; a sound that
+        // cannot be read still counts as a play that stays silent.
+        WaveImage wave;
+        if (!loadWaveResource(soundName.id, wave)) wave = WaveImage();
+        platform::playWaveResource(soundName.id, wave.format, wave.formatSize, wave.data, wave.dataSize, looping);
     }
 }
 

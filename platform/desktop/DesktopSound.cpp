@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/Sound.h"
-#include "sound/Wave.h"
 
 namespace desktop {
 
@@ -277,15 +276,15 @@ bool openOutput() {
     return true;
 }
 
-std::shared_ptr<Samples> playerSound(int soundId) {
+std::shared_ptr<Samples> playerSound(int soundId, const uint8_t* formatBytes, uint32_t formatSize,
+                                     const uint8_t* data, uint32_t dataSize) {
     auto known = playerSounds.find(soundId);
     if (known != playerSounds.end()) return known->second;
-    WaveImage wave;
     platform::SoundFormat format;
     std::shared_ptr<Samples> samples;
-    if (loadWaveResource(soundId, wave) && platform::readSoundFormat(wave.format, wave.formatSize, format)) {
-        samples = std::make_shared<Samples>(convertedLength(wave.dataSize, format));
-        convert(wave.data, wave.dataSize, format, *samples);
+    if (formatBytes && data && platform::readSoundFormat(formatBytes, formatSize, format)) {
+        samples = std::make_shared<Samples>(convertedLength(dataSize, format));
+        convert(data, dataSize, format, *samples);
     }
     playerSounds[soundId] = samples; // a sound that cannot be read is not tried again
     return samples;
@@ -406,7 +405,8 @@ void setSoundBufferPan(SoundBuffer buffer, int32_t pan) {
     if (Voice* v = desktop::find(buffer)) v->pan = std::clamp(pan, -10000, 10000);
 }
 
-void playWaveResource(int soundId, bool looping) {
+void playWaveResource(int soundId, const uint8_t* format, uint32_t formatSize, const uint8_t* samplesIn,
+                      uint32_t sampleBytes, bool looping) {
     // Without the device the game asked for, the player still tries once to
     // get an output of its own; after that it stays silent.
     if (!desktop::output) {
@@ -416,7 +416,7 @@ void playWaveResource(int soundId, bool looping) {
             return;
         }
     }
-    std::shared_ptr<desktop::Samples> samples = desktop::playerSound(soundId);
+    std::shared_ptr<desktop::Samples> samples = desktop::playerSound(soundId, format, formatSize, samplesIn, sampleBytes);
     OutputLock lock;
     desktop::startTail(desktop::player);
     desktop::player.playing = false;

@@ -181,7 +181,7 @@ bool restoreSoundBuffer(SoundBuffer buffer) {
 void setSoundBufferVolume(SoundBuffer, int32_t) {}
 void setSoundBufferPan(SoundBuffer, int32_t) {}
 
-void playWaveResource(int soundId, bool) { headless::report(soundId, "play", "player"); }
+void playWaveResource(int soundId, const uint8_t*, uint32_t, const uint8_t*, uint32_t, bool) { headless::report(soundId, "play", "player"); }
 
 void stopWavePlayer(int soundId) { headless::report(soundId, "stop", "all"); }
 
