@@ -1,5 +1,8 @@
 #include "platform/desktop/FrameConversion.h"
 
+#include <bit>
+#include <cstring>
+
 namespace desktop {
 
 void buildPixelTable(const platform::PaletteColour colours[256], uint32_t table[256]) {
@@ -13,13 +16,20 @@ void convertFrame(const uint8_t* source, int width, int height, const uint32_t t
         const uint8_t* from = source + static_cast<intptr_t>(y) * width;
         uint32_t* to = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(destination) + static_cast<intptr_t>(y) * destinationPitch);
         int x = 0;
-        // Four at a time: the loads of the table do not wait on each other.
-        for (; x + 4 <= width; x += 4) {
-            uint32_t a = table[from[x]], b = table[from[x + 1]], c = table[from[x + 2]], d = table[from[x + 3]];
-            to[x] = a;
-            to[x + 1] = b;
-            to[x + 2] = c;
-            to[x + 3] = d;
+        // Eight indices per load, taken apart with shifts: one memory read
+        // where there would be eight, and table loads that do not wait on
+        // each other.
+        for (; std::endian::native == std::endian::little && x + 8 <= width; x += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, from + x, 8);
+            to[x] = table[eight & 0xFF];
+            to[x + 1] = table[(eight >> 8) & 0xFF];
+            to[x + 2] = table[(eight >> 16) & 0xFF];
+            to[x + 3] = table[(eight >> 24) & 0xFF];
+            to[x + 4] = table[(eight >> 32) & 0xFF];
+            to[x + 5] = table[(eight >> 40) & 0xFF];
+            to[x + 6] = table[(eight >> 48) & 0xFF];
+            to[x + 7] = table[eight >> 56];
         }
         for (; x < width; ++x) to[x] = table[from[x]];
     }
