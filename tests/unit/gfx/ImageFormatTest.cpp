@@ -251,15 +251,25 @@ TEST(ImageLoadTest, LoadsOnePictureFromAFile) {
     EXPECT_EQ(viaBitmap.width, 2);
 }
 
-TEST(ImageLoadTest, LoadsEightBitBitmapFilesBottomUp) {
-    // 3 x 2, rows padded to 4 bytes, bottom row first.
-    const Bytes rows = {4, 5, 236, 0, 1, 2, 3, 0};
-    Bytes info = bitmapBytes(3, 2, 8, 2, 2, rows);
+namespace {
+
+// A .bmp file: "BM", the file size, 0, the offset of the rows, then `info`
+// (whose rows start `rowsAt` bytes in).
+Bytes bmpFile(const Bytes& info, uint32_t rowsAt) {
     Bytes file = {'B', 'M'};
     appendLittle(file, static_cast<uint32_t>(14 + info.size()), 4);
     appendLittle(file, 0, 4);
-    appendLittle(file, 14 + 40 + 2 * 4, 4);
+    appendLittle(file, 14 + rowsAt, 4);
     file.insert(file.end(), info.begin(), info.end());
+    return file;
+}
+
+} // namespace
+
+TEST(ImageLoadTest, LoadsEightBitBitmapFilesBottomUp) {
+    // 3 x 2, rows padded to 4 bytes, bottom row first.
+    const Bytes rows = {4, 5, 236, 0, 1, 2, 3, 0};
+    Bytes file = bmpFile(bitmapBytes(3, 2, 8, 2, 2, rows), 40 + 2 * 4);
 
     TempFile bmp(file);
     Image image;
@@ -279,13 +289,7 @@ TEST(ImageLoadTest, LoadsEightBitBitmapFilesBottomUp) {
 }
 
 TEST(ImageLoadTest, OtherDepthsGiveTheSizeButNoPixels) {
-    Bytes info = bitmapBytes(2, 2, 24, 0, 0, Bytes(16, 0xAB));
-    Bytes file = {'B', 'M'};
-    appendLittle(file, 0, 4);
-    appendLittle(file, 0, 4);
-    appendLittle(file, 14 + 40, 4);
-    file.insert(file.end(), info.begin(), info.end());
-    TempFile bmp(file);
+    TempFile bmp(bmpFile(bitmapBytes(2, 2, 24, 0, 0, Bytes(16, 0xAB)), 40));
     Image image;
     ASSERT_TRUE(image.loadBitmap(bmp.path));
     EXPECT_EQ(image.width, 2);
