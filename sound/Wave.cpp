@@ -22,8 +22,9 @@ bool parseWave(const uint8_t* image, uint32_t size, WaveImage& wave) {
     WaveImage found;
     if (!image || size < 12 || !hasTag(image, "RIFF") || !hasTag(image + 8, "WAVE")) return false;
     // 64-bit positions: sizes near 4 GiB must not wrap back into the image.
+    // A RIFF size that overstates the image is not refused by itself: the
+    // walk fails only once it would have to read past the image's end.
     const uint64_t end = 8 + static_cast<uint64_t>(readU32(image + 4));
-    if (end > size) return false;
     bool haveFormat = false;
     bool haveData = false;
     uint64_t position = 12;

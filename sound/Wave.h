@@ -16,9 +16,10 @@ struct WaveImage {
 // "RIFF", size, "WAVE", then chunks up to the end the RIFF size gives,
 // each padded to an even length. True once both the first "fmt " (at least
 // 14 bytes) and the first "data" chunk are found, in either order. False
-// for anything that would make the walk step outside `size` bytes: a RIFF
-// size beyond the image, a chunk header cut off by the image's end, or a
-// "fmt " or "data" body that runs past it.
+// for anything that would make the walk step outside `size` bytes: a chunk
+// header cut off by the image's end, or a "fmt " or "data" body that runs
+// past it. A RIFF size beyond the image is harmless while both chunks lie
+// inside it.
 bool parseWave(const uint8_t* image, uint32_t size, WaveImage& wave);
 
 // Finds WAVE resource `id` and parses it. The bytes belong to the program

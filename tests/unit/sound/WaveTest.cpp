@@ -34,7 +34,9 @@ TEST(ParseWaveTest, FindsFormatAndDataOrFails) {
         {"a fmt of 12 bytes fails", waveImage({{"fmt ", pcmFormat(12)}, data}), false},
         {"a RIFF size that ends before the data", waveImage({fmt, data}, 4 + 8 + 16), false},
         {"a RIFF size that ends inside the data header", waveImage({fmt, data}, 4 + 8 + 16 + 4), true, 16, samples},
-        {"a RIFF size beyond the image", waveImage({fmt, data}, 4 + 8 + 16 + 8 + 6 + 1), false},
+        {"a RIFF size beyond the image with both chunks inside", waveImage({fmt, data}, 4 + 8 + 16 + 8 + 6 + 1), true, 16,
+         samples},
+        {"a RIFF size beyond the image before the data", waveImage({fmt}, 4 + 8 + 16 + 8 + 6), false},
         {"no data chunk", waveImage({fmt, list}), false},
         {"no fmt chunk", waveImage({data}), false},
         {"a data size beyond the image", waveImage({fmt, {"data", samples, 7}}), false},
@@ -64,12 +66,13 @@ TEST(ParseWaveTest, FindsFormatAndDataOrFails) {
     }
 }
 
-TEST(ParseWaveTest, EveryCutOfAGoodImageFails) {
+TEST(ParseWaveTest, ACutImageParsesOnlyWhileFormatAndDataAreWhole) {
     const Bytes image = waveImage({{"fmt ", pcmFormat()}, {"data", {1, 2, 3, 4, 5}}, {"LIST", {'I', 'N', 'F', 'O'}}});
+    const size_t dataEnd = 12 + 8 + 16 + 8 + 5; // the walk stops there: nothing after it is read
     for (size_t size = 0; size < image.size(); ++size) {
         Bytes cut(image.begin(), image.begin() + static_cast<long>(size));
         WaveImage wave;
-        EXPECT_FALSE(parseWave(cut.data(), static_cast<uint32_t>(cut.size()), wave)) << size << " bytes";
+        EXPECT_EQ(parseWave(cut.data(), static_cast<uint32_t>(cut.size()), wave), size >= dataEnd) << size << " bytes";
     }
 }
 
