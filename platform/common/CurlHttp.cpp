@@ -79,6 +79,7 @@ struct Request {
     HttpHandle connection = 0;
     std::string verb;
     std::string path;
+    std::string accept; // the Accept header's value; empty: no such header
     std::string reply;
     bool replyFull = false;
     bool sent = false;
@@ -176,8 +177,8 @@ HttpHandle internetConnect(HttpHandle session, const char* host, uint16_t port, 
     return add(std::move(handle));
 }
 
-HttpHandle httpOpenRequest(HttpHandle connection, const char* verb, const char* path, const char*, const char*, const char**,
-                           uint32_t, uintptr_t) {
+HttpHandle httpOpenRequest(HttpHandle connection, const char* verb, const char* path, const char*, const char*,
+                           const char** acceptTypes, uint32_t, uintptr_t) {
     if (!find(connection, &Handle::connection)) return 0;
     Handle handle;
     handle.request = std::make_unique<Request>();
@@ -185,6 +186,8 @@ HttpHandle httpOpenRequest(HttpHandle connection, const char* verb, const char* 
     handle.request->verb = verb && *verb ? verb : "GET";
     handle.request->path = path && *path ? path : "/";
     if (handle.request->path[0] != '/') handle.request->path = "/" + handle.request->path;
+    for (const char** type = acceptTypes; type && *type; ++type)
+        handle.request->accept += (handle.request->accept.empty() ? "" : ", ") + std::string(*type);
     return add(std::move(handle));
 }
 
@@ -215,6 +218,8 @@ int httpSendRequest(HttpHandle requestHandle, const char* headers, uint32_t head
     }
     // libcurl would otherwise wait for a "100 Continue" before a larger body.
     headerList = curl.slistAppend(headerList, "Expect:");
+    // No accept types, no Accept line: libcurl would send "*/*" of its own.
+    headerList = curl.slistAppend(headerList, ("Accept:" + (request->accept.empty() ? "" : " " + request->accept)).c_str());
 
     curl.easySetopt(easy, CURLOPT_URL, url.c_str());
     curl.easySetopt(easy, CURLOPT_USERAGENT, session->agent.c_str());

@@ -75,6 +75,9 @@ TEST_F(Submission, AcceptedScoreArrivesAsTheServerExpectsIt) {
     EXPECT_EQ(request.target, "/r0003.asp");
     EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request.header("User-Agent"), "ZavaDave");
+    // The request carries no accept types, and nothing waits for a "100 Continue".
+    EXPECT_EQ(request.header("Accept"), "<none>");
+    EXPECT_EQ(request.header("Expect"), "<none>");
 
     FormFields fields = receivedForm();
     std::vector<std::string> names;
