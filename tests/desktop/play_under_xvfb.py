@@ -303,13 +303,15 @@ def play(session, resources):
           placed.matches(grass, 0, 0, 25, 25, cell[0], cell[1]) < 0.95, "the deflector is placed on the grass cell")
 
     before_mast = session.shot("before-mast")
-    audio_mark = os.path.getsize(session.audio) if os.path.exists(session.audio) else 0
     session.click_field(381, 55)
     time.sleep(1.5)
+    # Whatever the placing sounded like is over by now; what is written from
+    # here on is the transmission loop.
+    audio_mark = os.path.getsize(session.audio) if os.path.exists(session.audio) else 0
     pulses = session.shot("pulses")
     check(changed(before_mast, pulses, 200, 8, 340, 34) > 0.02, "pulses travel along the top row after the mast click")
     wait_for(lambda: audio_after(session.audio, audio_mark)[1] > 1000, 5, "sound after the mast click")
-    check(True, "sound comes out through the audio device after the mast click")
+    check(True, "the transmission loop comes out through the audio device after the mast click")
     session.click_field(381, 55)  # a second click speeds the signal up
 
     # The menu with the mouse: "Spel" opens its popup under the strip.
