@@ -139,3 +139,95 @@ TEST_F(GameFlowTest, AStoppedSignalEndsTheGameAndAClickAsksForANewOne) {
     EXPECT_TRUE(game->holding);
     EXPECT_TRUE(newGameRequested);
 }
+
+namespace {
+
+std::vector<int> tilesOf(const LevelMap& map) {
+    std::vector<int> tiles;
+    for (const auto& cell : map.cells) {
+        tiles.push_back(cell->tile);
+    }
+    return tiles;
+}
+
+// The map that a level of this many houses gets when the generator stands
+// at seed and `before` numbers are drawn ahead of the map.
+std::vector<int> expectedMap(uint32_t seed, int before, int houses, int* lastDraw = nullptr) {
+    seedRandom(seed);
+    for (int i = 0; i < before; ++i) {
+        int draw = randomNext();
+        if (lastDraw != nullptr) {
+            *lastDraw = draw;
+        }
+    }
+    LevelMap map;
+    map.generate(13, 10, &tileImages, houses);
+    return tilesOf(map);
+}
+
+} // namespace
+
+// Levels are reproduced from the start time alone, so every number drawn
+// between the seed and a map counts: a new Game offers a deflector twice
+// (tray built, level started) before its first map; completing a level
+// draws the fanfare, and the next level start draws a new offer first.
+TEST_F(GameFlowTest, LevelsFollowFromTheSeedInDrawOrder) {
+    game.reset();
+    headless::clockMs = 4242424;
+    game = std::make_unique<Game>(newGameRequested);
+    int secondOffer = 0;
+    EXPECT_EQ(tilesOf(levelMap), expectedMap(4242424, 2, 3, &secondOffer));
+    EXPECT_EQ(game->tray->offeredKind, secondOffer % 4);
+
+    leaveTitle();
+    game->housesLeftDisplay->set(storedCount(0));
+    game->update();
+    updates(GAME_COMPLETE_HOLD);
+    seedRandom(777);
+    game->update(); // completes the level
+    ASSERT_TRUE(game->onLevelScreen);
+    updates(GAME_COMPLETE_HOLD);
+    clickAt(200, 290);
+    ASSERT_FALSE(game->onLevelScreen);
+    int offer = 0;
+    EXPECT_EQ(tilesOf(levelMap), expectedMap(777, 2, 4, &offer));
+    EXPECT_EQ(game->tray->offeredKind, offer % 4);
+    headless::clockMs = 1000000;
+}
+
+// The title and game-over artwork draw three numbers per frame: the first
+// shifts it right, the second down, the third hides it when divisible by 8.
+TEST_F(GameFlowTest, TremblingArtworkDrawsThreeNumbersPerFrame) {
+    struct Case {
+        bool gameOverScreen;
+        int baseX, picture;
+    };
+    const Case cases[] = {{false, 66, 4}, {true, 86, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameOverScreen ? "game over" : "title");
+        game->onTitle = !c.gameOverScreen;
+        game->gameOver = c.gameOverScreen;
+        game->holdCounter = 0;
+        int hidden = 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            seedRandom(seed);
+            int a = randomNext();
+            int b = randomNext();
+            bool shown = randomNext() % 8 != 0;
+            int after = randomNext();
+            hidden += !shown;
+
+            seedRandom(seed);
+            game->render();
+            int x = c.baseX + a % 6;
+            int y = 110 + b % 6;
+            uint8_t art = static_cast<uint8_t>(SCREENS_COLOUR + c.picture);
+            uint8_t dark = SCREENS_COLOUR + 5;
+            EXPECT_EQ(presentedPixel(x, y), shown ? art : dark) << seed;
+            EXPECT_EQ(presentedPixel(x - 1, y), dark) << seed;
+            EXPECT_EQ(presentedPixel(x, y - 1), dark) << seed;
+            EXPECT_EQ(randomNext(), after) << seed;
+        }
+        EXPECT_GT(hidden, 0); // the seeds cover the flicker too
+    }
+}

@@ -144,3 +144,100 @@ TEST(LevelMapKinds, TileKindsAndUnreachedDeflectors) {
     map.cell(2).visited = true;
     EXPECT_EQ(map.countDeflectorsNotReached(), 2);
 }
+
+namespace {
+
+// The layout rules drawn the plain way, retrying each house for as long as
+// it takes, and the number drawn next. Gives up (returns false) only where
+// the houses cannot fit.
+bool plainLayout(uint32_t seed, int houseCount, std::vector<int>& tiles, int& nextDraw) {
+    seedRandom(seed);
+    tiles.assign(130, TILE_GRASS);
+    auto rock = [&](int width, int height, int firstTile) {
+        int column = 0;
+        int row = 0;
+        bool free = false;
+        while (!free) {
+            column = randomNext() % (12 - width) + 1;
+            row = randomNext() % (9 - height) + 1;
+            free = true;
+            for (int r = row; r < row + height; ++r) {
+                for (int c = column; c < column + width; ++c) {
+                    free = free && tiles[c + r * 13] <= TILE_TREE;
+                }
+            }
+        }
+        for (int r = row; r < row + height; ++r) {
+            for (int c = column; c < column + width; ++c) {
+                tiles[c + r * 13] = firstTile++;
+            }
+        }
+    };
+    rock(2, 3, TILE_ROCK_2X3);
+    rock(2, 2, TILE_ROCK_2X2);
+    if (houseCount >= 10) {
+        rock(3, 2, TILE_ROCK_3X2);
+    }
+    for (int tree = 0; tree < 10; ++tree) {
+        int i = randomNext() % 130;
+        while (tiles[i] != TILE_GRASS) {
+            i = randomNext() % 130;
+        }
+        tiles[i] = TILE_TREE;
+    }
+    auto nearOnlyGroundOrHouses = [&](int i) {
+        for (int offset : {-13, 13, -1, 1, -14, -12, 12, 14}) {
+            int t = tiles[i + offset];
+            bool house = t >= TILE_FIRST_HOUSE && t < TILE_ROCK_3X2 && t % 2 == 0;
+            if (t != TILE_GRASS && t != TILE_TREE && !house) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int house = 0; house < houseCount; ++house) {
+        int i = 0;
+        int tries = 0;
+        do {
+            if (++tries > 200000) {
+                return false;
+            }
+            int column = randomNext() % 11 + 1;
+            int row = randomNext() % 8 + 1;
+            i = row * 13 + column;
+        } while (tiles[i] != TILE_GRASS || !nearOnlyGroundOrHouses(i));
+        tiles[i] = TILE_FIRST_HOUSE + 2 * (randomNext() % 3);
+    }
+    nextDraw = randomNext();
+    return true;
+}
+
+} // namespace
+
+// Crowded levels have a way out, but wherever the houses fit the map must be
+// exactly the one the plain retrying draws give: levels are replayed from
+// their seed.
+TEST(LevelMapSeeds, LevelsWhoseHousesFitAreDrawnThePlainWay) {
+    prepareImageSets();
+    LevelMap map;
+    int compared = 0;
+    for (int houseCount : {1, 3, 9, 10, 17, 24, 30, 34}) {
+        for (uint32_t seed = 1; seed <= 25; ++seed) {
+            std::vector<int> plain;
+            int nextDraw = 0;
+            if (!plainLayout(seed * 104729u, houseCount, plain, nextDraw)) {
+                continue;
+            }
+            ++compared;
+            seedRandom(seed * 104729u);
+            ASSERT_EQ(map.generate(13, 10, &tileImages, houseCount), houseCount);
+            std::vector<int> tiles;
+            for (const auto& cell : map.cells) {
+                tiles.push_back(cell->tile);
+            }
+            EXPECT_EQ(tiles, plain) << houseCount << " houses, seed " << seed;
+            EXPECT_EQ(randomNext(), nextDraw) << "no extra draws, " << houseCount << " houses, seed " << seed;
+        }
+    }
+    EXPECT_GT(compared, 150);
+}

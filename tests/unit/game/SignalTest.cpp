@@ -49,16 +49,24 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
         {2, RIGHT, UP},      {2, DOWN, LEFT},    {2, LEFT, STOPPED},  {2, UP, STOPPED},
         {3, RIGHT, STOPPED}, {3, DOWN, RIGHT},   {3, LEFT, UP},       {3, UP, STOPPED},
     };
+    int deflectorSounds = 0;
+    headless::eventSink = [&](const std::string& line) {
+        deflectorSounds += line.find("\"id\": 317, \"action\": \"play\"") != std::string::npos;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " entered moving " << c.incoming);
         clearMap(1);
         game->cursor->signalStopped() = false;
         levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + c.kind;
         SignalPulse* pulse = pulseInto(6, 5, c.incoming);
+        deflectorSounds = 0;
         run(pulse, 30);
 
         EXPECT_EQ(game->cursor->signalStopped(), c.outgoing == STOPPED);
         EXPECT_TRUE(levelMap.cell(cellIndex(6, 5)).visited);
+        // Crossed for the first time: the deflector sounds, even when it
+        // blocks the signal.
+        EXPECT_EQ(deflectorSounds, 1);
         if (c.outgoing != STOPPED) {
             EXPECT_EQ(pulse->direction, c.outgoing);
             EXPECT_EQ(pulseImages.images[c.outgoing], pulse->image);
@@ -71,6 +79,7 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
         }
         pulse->removalMark = true;
     }
+    headless::eventSink = [](const std::string&) {};
 }
 
 TEST_F(SignalTest, ADeflectorPutIntoTheCellAheadOfThePulseStillTurnsIt) {
