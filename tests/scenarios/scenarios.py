@@ -475,6 +475,52 @@ def password_hidden(binary):
     check(not any("hemligt" in json.dumps(e, ensure_ascii=False) for e in events), "the password appears nowhere")
 
 
+# --- the window ---------------------------------------------------------------
+
+@scenario
+def window_and_menu(binary):
+    r = Runner(binary)
+    start_playing(r)
+    r.step(10)
+    r.inputs(("menu", 40002))
+    before = r.step(1)  # the command is dispatched at the end of this pass
+    state = r.step(1)
+    rules = r.events_of("dialog", template=129)
+    check(len(rules) == 2 and rules[1]["pass"] == before["pass"] + 1, "the rules open in the next pass")
+    check(rules[1]["caption"] == "Spelregler" and before["informationPage"] == 0, "page 0 from the menu")
+    check(state["frameCount"] == before["frameCount"] + 1 and state["time"] == before["time"]
+          and state["rendered"] == before["rendered"], "after OK the next step runs at once and is not drawn")
+    after = r.step(1)
+    check(after["time"] == state["time"] + 40 and after["rendered"] == state["rendered"] + 1,
+          "the one after it sleeps to the boundary and is drawn")
+
+    # Below the map, where a press does nothing to the game.
+    r.inputs(("move", 200, 290, "left", "shift"))
+    state = r.step(2)
+    check(state["mouse"]["primaryHeld"] == 0 and (state["mouse"]["x"], state["mouse"]["y"]) == (200, 290),
+          "a move with shift held moves without holding the button")
+    r.inputs(("move", 201, 290, "left"))
+    state = r.step(2)
+    check(state["mouse"]["primaryHeld"] == 1, "a move with the left button alone holds it")
+    r.inputs(("lup",))
+    r.step(1)
+    state = r.step(1)
+    check(state["mouse"]["primaryHeld"] == 0 and state["mouse"]["primaryEvent"] == 1, "its release is a click")
+    r.finish()
+
+    # The close box and "Avsluta" both end in one quit that saves the play time.
+    for command in (("close",), ("menu", 40003)):
+        r = Runner(binary, "--start-time", "2000000")
+        start_playing(r)
+        state = r.step(20)
+        r.inputs(command)
+        events = r.finish()
+        ended = state["pass"] + 1
+        written = r.events_of("settingsWrite", name="time")
+        check(len(written) == 1 and written[0]["pass"] == ended, f"{command[0]}: the play time once, when handled")
+        check(events[-1] == {"event": "quit", "pass": ended + 1, "exitCode": 0}, f"{command[0]}: quit with 0")
+
+
 # --- settings and pacing -------------------------------------------------------
 
 def play_to_game_over(r):

@@ -75,3 +75,21 @@ TEST_F(StartUpTest, RulesOpenBeforeAnyFrameIsDrawn) {
     EXPECT_EQ(presentedAtDialog, presentedBefore) << "no game picture behind the first rules";
     EXPECT_GT(headless::framesPresented(), presentedBefore) << "pass 1 draws the first frame";
 }
+
+TEST_F(StartUpTest, PaletteIsRealisedByTheFirstFrameAndOnceAfterEachQuery) {
+    // Realisations counted at the end of every pass; the query is
+    // dispatched at the end of pass 4, between two frames.
+    std::vector<int> realised;
+    int base = headless::paletteRealizations();
+    headless::passEnded = [&realised, base] {
+        realised.push_back(headless::paletteRealizations() - base);
+        if (realised.size() == 4) headless::postMessage({platform::MSG_QUERYNEWPALETTE, 0, 0});
+        if (realised.size() == 7) headless::destroyWindow();
+    };
+    EXPECT_EQ(platform::gameMain(), 0);
+    headless::passEnded = nullptr;
+    // Pass 0: the rules are presented before the Screen exists, which keeps
+    // the start-up request for pass 1, where create and then present each
+    // realise. The query costs one realisation at the next present.
+    EXPECT_EQ(realised, (std::vector<int>{0, 2, 2, 2, 2, 3, 3}));
+}
