@@ -22,8 +22,7 @@ uint8_t chooseMarker(const std::vector<uint8_t>& pixels) {
 
 std::vector<uint8_t> encodeImageRecord(int width, int height, const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> out;
-    const char magic[8] = {'m', 'z', 'b', '/', 'r', 'l', 'e', 0};
-    out.insert(out.end(), magic, magic + 8);
+    for (char c : {'m', 'z', 'b', '/', 'r', 'l', 'e', '\0'}) out.push_back(static_cast<uint8_t>(c));
     out.push_back(static_cast<uint8_t>(width >> 8));
     out.push_back(static_cast<uint8_t>(width));
     out.push_back(static_cast<uint8_t>(height >> 8));
