@@ -17,6 +17,7 @@
 #include "gfx/Image.h"
 #include "gfx/ImageSet.h"
 #include "platform/Resources.h"
+#include "platform/headless/EventLog.h"
 #include "sound/Wave.h"
 
 namespace {
@@ -25,26 +26,8 @@ const int IMAGE_SETS[] = {246, 256, 260, 261, 262, 263, 264};
 const int WAVES[] = {290, 305, 308, 309, 310, 317, 320, 321, 322};
 const int DIALOGS[] = {129, 131, 135};
 
-std::string json(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
+// The same JSON strings the headless program prints.
+std::string json(const std::string& text) { return headless::jsonString(text); }
 
 std::string imageJson(const Image& image) {
     return "{\"width\": " + std::to_string(image.width) + ", \"height\": " + std::to_string(image.height) +
