@@ -182,6 +182,9 @@ class Session:
               geometry["HEIGHT"] == (FIELD_H + MENU_H) * self.scale,
               "the window is the play field and the menu strip at a whole scale (%dx%d, scale %d)" %
               (geometry["WIDTH"], geometry["HEIGHT"], self.scale))
+        # Without a window manager the keyboard goes where the pointer is,
+        # whatever has the input focus: keep the pointer on the window.
+        self.xdotool("mousemove", str(self.left + geometry["WIDTH"] // 2), str(self.top + geometry["HEIGHT"] - 4))
         self.xdotool("windowfocus", self.window_id)
         time.sleep(0.3)
 
