@@ -93,3 +93,36 @@ TEST_F(StartUpTest, PaletteIsRealisedByTheFirstFrameAndOnceAfterEachQuery) {
     // realise. The query costs one realisation at the next present.
     EXPECT_EQ(realised, (std::vector<int>{0, 2, 2, 2, 2, 3, 3}));
 }
+
+TEST_F(StartUpTest, OnePassOpensPromptRegistrationAndRulesInTurnAndAsksOncePerBestScore) {
+    store("hasDisplayedInstructions", 1);
+    std::vector<std::pair<int, std::string>> opened; // pass, template
+    int pass = 0;
+    headless::eventSink = [&opened, &pass](const std::string& line) {
+        if (line.find("\"event\": \"dialog\"") == std::string::npos) return;
+        for (const char* id : {"135", "131", "129"})
+            if (line.find(std::string("\"template\": ") + id + ",") != std::string::npos) opened.push_back({pass, id});
+    };
+    headless::queueDialogAnswers(135, {{headless::DialogAction::PRESS, 1, ""}}); // "Ja / Yes"; then the fallback "Nej / No"
+    headless::passEnded = [&pass] {
+        Application& app = *theApplication;
+        if (pass == 1) {
+            gamePlayTime = 1234;
+            bestScore.set(storedCount(5));
+            app.gameFinished = true;
+            informationPage = 2;
+            app.informationRequested = true;
+        }
+        if (pass == 3) {
+            gamePlayTime = 4321;
+            bestScore.set(storedCount(6));
+        }
+        if (++pass == 6) headless::destroyWindow();
+    };
+    EXPECT_EQ(platform::gameMain(), 0);
+    headless::passEnded = nullptr;
+    std::vector<std::pair<int, std::string>> expected = {{2, "135"}, {2, "131"}, {2, "129"}, {4, "135"}};
+    EXPECT_EQ(opened, expected) << "declined at pass 4: no prompt at pass 5 for the same best score";
+    EXPECT_EQ(lastPromptedBest, 6);
+    EXPECT_EQ(bestScorePlayTime, 4321u);
+}
