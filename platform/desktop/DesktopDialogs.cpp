@@ -259,8 +259,10 @@ void takeEvents(Dialog& dialog) {
     while (SDL_PollEvent(&event)) {
         if (isCloseRequest(event)) {
             // The main window is disabled while a dialog runs, so its close box
-            // does nothing; the session ending is kept for when the dialog is done.
+            // does nothing; the session ending is kept for when the dialog is
+            // done. Alt-F4 closes the dialog itself, if it has a close box.
             if (event.type == SDL_QUIT) queueMessage(platform::Message{platform::MSG_CLOSE, 0, 0});
+            if (event.type == SDL_KEYDOWN && dialog.dialogTemplate->systemMenu) dialog.commands.push_back(2);
             continue;
         }
         if (handleDialogKey(dialog, event)) continue;
