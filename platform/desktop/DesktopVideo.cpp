@@ -1,7 +1,6 @@
 #include "platform/desktop/DesktopVideo.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
 
