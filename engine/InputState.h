@@ -26,7 +26,8 @@ public:
     // Virtual-key codes of the held arrow keys, newest first; 0 when empty.
     int32_t keyHistory[4] = {0, 0, 0, 0};
     // Per arrow key (right, down, left, up): its index in keyHistory, or 4.
-    int32_t positions[4] = {4, 4, 4, 4};
+    // Zero until the first poll works them out.
+    int32_t positions[4] = {0, 0, 0, 0};
     // Per arrow key (right, down, left, up): the previous poll's raw reading.
     int32_t previousStates[4] = {0, 0, 0, 0};
 

@@ -54,7 +54,10 @@ public:
     bool hasTransparency = false;
     bool borrowedPixels = false;
 
-private:
+protected:
+    // Frees the pixels unless they are borrowed; leaves none.
     void releasePixels();
+
+private:
     bool loadBitmapBytes(const uint8_t* bytes, uint32_t size, uint32_t bitsOffset);
 };

@@ -15,24 +15,23 @@ Screen::Screen(int32_t width, int32_t height) : Image(width, height) {
 }
 
 Screen::~Screen() {
-    if (created) platform::releaseBackBuffer(pixels);
-    pixels = nullptr;
+    if (backBuffer) platform::releaseBackBuffer(backBuffer);
+    // The Image part frees only memory a resize gave it.
+    if (borrowedPixels) pixels = nullptr;
 }
 
 void Screen::setView(int32_t left, int32_t top, int32_t w, int32_t h) { view = View{left, top, w, h}; }
 
 void Screen::create() {
     if (created) return;
+    // A missing bitmap arrives as no bytes: the header is written all the
+    // same and nothing else is made.
     platform::ResourceBytes bitmap;
-    if (!platform::findResource(platform::ResourceType::BITMAP, PALETTE_BITMAP_ID, bitmap)) return;
+    platform::findResource(platform::ResourceType::BITMAP, PALETTE_BITMAP_ID, bitmap);
     createFrom(bitmap.data, bitmap.size);
 }
 
-void Screen::createFrom(const uint8_t* bitmap, uint32_t size) {
-    if (created) return;
-    BitmapInfoHeader source;
-    if (!readBitmapInfoHeader(bitmap, size, source)) return;
-
+void Screen::writeHeader() {
     BitmapInfoHeader& header = bitmapInfo.header;
     header = BitmapInfoHeader{};
     header.biSize = BITMAP_INFO_HEADER_SIZE;
@@ -42,6 +41,13 @@ void Screen::createFrom(const uint8_t* bitmap, uint32_t size) {
     header.biBitCount = 8;
     header.biClrUsed = 256;
     header.biClrImportant = 256;
+}
+
+void Screen::createFrom(const uint8_t* bitmap, uint32_t size) {
+    if (created) return;
+    writeHeader();
+    BitmapInfoHeader source;
+    if (!readBitmapInfoHeader(bitmap, size, source)) return;
 
     // Colours beyond the bitmap's own stay black.
     if (source.biBitCount == 8) {
@@ -57,11 +63,14 @@ void Screen::createFrom(const uint8_t* bitmap, uint32_t size) {
     }
     realizePalette();
 
-    uint8_t* backBuffer = platform::createBackBuffer(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!backBuffer) return;
+    uint8_t* memory = platform::createBackBuffer(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!memory) return;
     // The back buffer is always 420 x 300, whatever size the Screen was
     // made with; blits clip to the memory that is really there.
-    pixels = backBuffer;
+    releasePixels();
+    backBuffer = memory;
+    pixels = memory;
+    borrowedPixels = true;
     width = SCREEN_WIDTH;
     height = SCREEN_HEIGHT;
     pixelCount = SCREEN_WIDTH * SCREEN_HEIGHT;
@@ -74,7 +83,7 @@ void Screen::present() {
         paletteRealizeRequested = false;
         realizePalette();
     }
-    platform::presentBackBuffer(pixels, SCREEN_WIDTH, SCREEN_HEIGHT);
+    platform::presentBackBuffer(backBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 void Screen::realizePalette() {

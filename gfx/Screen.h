@@ -37,6 +37,13 @@ public:
     bool created = false;
     BitmapInfo bitmapInfo;
     LogicalPalette logicalPalette;
+    // The platform's pixel memory, kept apart from the Image's pixels so
+    // that a resize, which gives the Image memory of its own, can neither
+    // lose it nor have it presented at the wrong size.
+    uint8_t* backBuffer = nullptr;
+
+private:
+    void writeHeader();
 };
 
 // The default target of Image::draw, ImageSet and Sprites.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/InputState.h"
 #include "engine/MouseState.h"
@@ -86,7 +87,14 @@ TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
     press(VK_LEFT);
     press(VK_DOWN);
     InputState input(readKey);
+    // Every field but lastDirection and the first reading starts at zero.
+    EXPECT_EQ(std::vector<int32_t>(input.positions, input.positions + 4), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<int32_t>(input.previousStates, input.previousStates + 4),
+              (std::vector<int32_t>{0, -0x8000, -0x8000, 0}));
+    EXPECT_EQ(input.vertical, 0);
     input.poll();
+    // Keys held since construction are not in the history.
+    EXPECT_EQ(std::vector<int32_t>(input.positions, input.positions + 4), (std::vector<int32_t>{4, 4, 4, 4}));
     EXPECT_EQ(input.horizontalEvent, 0);
     EXPECT_EQ(input.verticalEvent, 0);
     // Down counts whenever held; left only once it is pressed again.

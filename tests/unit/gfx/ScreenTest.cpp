@@ -2,6 +2,7 @@
 
 #include "gfx/BitmapInfo.h"
 #include "gfx/Screen.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "unit/gfx/GfxFixtures.h"
 
 TEST(BitmapColoursTest, CountFollowsTheHeader) {
@@ -124,6 +125,7 @@ TEST_F(ScreenTest, PaletteRequestIsConsumedOnlyByAPresentAfterCreate) {
     Bytes cut(palette.begin(), palette.begin() + 12); // no bitmap
     screen.createFrom(cut.data(), 12);
     EXPECT_FALSE(screen.created);
+    EXPECT_EQ(screen.bitmapInfo.header.biHeight, -300); // written before the bitmap is looked at
     screen.present();
     EXPECT_TRUE(paletteRealizeRequested);
 
@@ -139,4 +141,25 @@ TEST_F(ScreenTest, NotEightBitsGivesABlackPalette) {
     EXPECT_TRUE(screen.created);
     EXPECT_EQ(screen.bitmapInfo.colours[1].rgbBlue, 0);
     EXPECT_EQ(screen.logicalPalette.entries[1].peBlue, 0);
+}
+
+TEST_F(ScreenTest, ResizeGivesTheImageOwnMemoryAndKeepsTheBackBuffer) {
+    Screen screen(420, 300);
+    screen.createFrom(palette.data(), static_cast<uint32_t>(palette.size()));
+    ASSERT_TRUE(screen.created);
+    screen.fillRect(0, 0, 420, 300, 7);
+    uint8_t* backBuffer = screen.pixels;
+
+    screen.resize(10, 10);
+    EXPECT_FALSE(screen.borrowedPixels);
+    EXPECT_NE(screen.pixels, backBuffer);
+    screen.fillRect(0, 0, 10, 10, 9);
+    // What is shown is still the whole back buffer, not the small picture.
+    screen.present();
+    const headless::PresentedFrame& frame = headless::lastPresentedFrame();
+    ASSERT_EQ(frame.pixels.size(), 420u * 300u);
+    EXPECT_EQ(frame.pixels.front(), 7);
+    EXPECT_EQ(frame.pixels.back(), 7);
+    // The destructor frees both, each exactly once (the sanitiser build
+    // tells a leak or a double free).
 }
