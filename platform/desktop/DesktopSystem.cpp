@@ -1,7 +1,5 @@
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <climits>
 #include <thread>
 
 #include "platform/System.h"
@@ -11,13 +9,6 @@ namespace platform {
 // An ordinary user may only lower the priority; then the call fails and the
 // game runs at the normal one, which keeps 25 frames a second easily.
 void raiseProcessPriority() { (void)setpriority(PRIO_PROCESS, 0, -5); }
-
-std::string ownFileName() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    if (length <= 0 || length >= static_cast<ssize_t>(sizeof path)) return std::string();
-    return std::string(path, static_cast<size_t>(length));
-}
 
 uint32_t processorType() {
 #if defined(__i386__) || defined(__x86_64__)

@@ -5,9 +5,9 @@ namespace platform {
 
 void raiseProcessPriority() {}
 
-// No program file to read: whatever is measured over it is the same on
-// every machine and every build.
-std::string ownFileName() { return std::string(); }
+// The own file name is the real one (platform/common): a submission
+// describes the program that sends it. Nothing the program prints depends
+// on it.
 
 uint32_t processorType() { return 586; }
 uint32_t processorCount() { return 1; }

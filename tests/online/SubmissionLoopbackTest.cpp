@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "online/HttpSession.h"
 #include "online/ScoreSubmission.h"
 #include "online/ServerConfig.h"
+#include "platform/System.h"
 #include "platform/common/CurlHttp.h"
 #include "unit/online/FormFields.h"
 
@@ -94,11 +96,15 @@ TEST_F(Submission, AcceptedScoreArrivesAsTheServerExpectsIt) {
     EXPECT_EQ(speed.find_first_not_of("0123456789"), std::string::npos) << speed;
     EXPECT_GT(std::atol(speed.c_str()), 0);
     EXPECT_EQ(field(fields, "f7"), "CPU INTEL PENTIUM");
-    // The headless program has no file of its own to measure.
-    EXPECT_EQ(field(fields, "f8"), "0");
-    EXPECT_EQ(field(fields, "f9"), "0");
+    // The integrity value and the length describe the program's own file:
+    // here the test program itself.
+    const uintmax_t length = std::filesystem::file_size(platform::ownFileName());
+    EXPECT_GT(length, 0u);
+    EXPECT_EQ(field(fields, "f9"), std::to_string(length));
+    EXPECT_EQ(field(fields, "f8").find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_NE(field(fields, "f8"), "0");
     EXPECT_EQ(field(fields, "fa"), "120anna@example.se");
-    EXPECT_EQ(field(fields, "fb"), "120");
+    EXPECT_EQ(field(fields, "fb"), std::to_string(length + 120));
 }
 
 TEST_F(Submission, RepliesBecomeResultCodes) {
@@ -134,7 +140,8 @@ TEST_F(Submission, TamperedScoreGoesOutNegatedAndStaysNegated) {
     FormFields fields = receivedForm();
     EXPECT_EQ(field(fields, "f4"), "-120");
     EXPECT_EQ(field(fields, "fa"), "-120anna@example.se");
-    EXPECT_EQ(field(fields, "fb"), "-120");
+    const uintmax_t length = std::filesystem::file_size(platform::ownFileName());
+    EXPECT_EQ(field(fields, "fb"), std::to_string(static_cast<long long>(length) - 120));
 }
 
 TEST_F(Submission, EmptyUserNameSendsAnEmptyFirstField) {

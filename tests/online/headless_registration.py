@@ -13,6 +13,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 HEADLESS = None
 KEY = bytes.fromhex("5AC30F9621E87D44")
@@ -104,9 +105,14 @@ class HeadlessRegistration(unittest.TestCase):
         self.assertGreaterEqual(int(form["f5b"]), int(form["f5"]))
         self.assertRegex(form["f6"], r"^[1-9]\d*$")
         self.assertEqual(form["f7"], "CPU INTEL PENTIUM")
-        self.assertEqual((form["f8"], form["f9"]), ("0", "0"))
+        # The integrity value is the CRC-32 of the program's own file, and the
+        # length is that file's size.
+        with open(HEADLESS, "rb") as program:
+            image = program.read()
+        self.assertEqual(form["f8"], str(zlib.crc32(image)))
+        self.assertEqual(form["f9"], str(len(image)))
         self.assertEqual(form["fa"], score + "anna@example.se")
-        self.assertEqual(form["fb"], score)
+        self.assertEqual(form["fb"], str(len(image) + int(score)))
 
         opened = [e for e in events if e["event"] == "dialog" and e["template"] == 131]
         self.assertEqual(len(opened), 1)
