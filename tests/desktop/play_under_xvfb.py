@@ -4,7 +4,7 @@ input (xdotool) and checks screenshots taken from the X server, the
 settings file it leaves, and the sound it writes through SDL's disk audio
 driver. Every wait is bounded; Xvfb and the game are always cleaned up.
 
-usage: play_under_xvfb.py <path to didavav> <resources folder>
+usage: play_under_xvfb.py <path to didavav> <resources folder> <path to close_box>
 """
 import os
 import shutil
@@ -213,13 +213,20 @@ class Session:
         self.xdotool("key", "--delay", "120", *keys)
         time.sleep(0.3)
 
-    def close_game(self):
-        self.key("alt+F4")
+    def close_game(self, close_box=None):
+        if close_box:
+            how = "the close box"
+            result = self.run(close_box, str(int(self.window_id)))
+            if result.returncode != 0:
+                raise Failure("close_box: " + result.stderr.strip())
+        else:
+            how = "Alt-F4"
+            self.key("alt+F4")
         try:
             code = self.game.wait(timeout=10)
         except subprocess.TimeoutExpired:
-            raise Failure("didavav did not end after Alt-F4")
-        check(code == 0, "Alt-F4 ends the game with exit code 0")
+            raise Failure("didavav did not end after " + how)
+        check(code == 0, how + " ends the game with exit code 0")
         self.game = None
 
     def stop(self):
@@ -262,7 +269,7 @@ def audio_after(path, offset):
     return len(data), sum(1 for b in data if b != 0)
 
 
-def play(session, resources):
+def play(session, resources, close_box):
     palette = read_palette(os.path.join(resources, "palette.gpl"))
     frame = Art(os.path.join(resources, "art", "playfield.png"))
     title = Art(os.path.join(resources, "art", "screens", "titlebg.png"))
@@ -352,7 +359,7 @@ def play(session, resources):
     second = session.shot("second-start")
     check(not dialog_shown(second) and second.matches(title, 0, 0, FIELD_W, FIELD_H, 0, 0) > 0.5,
           "a second start goes straight to the title")
-    session.close_game()
+    session.close_game(close_box)
 
 
 def no_display(program, workdir):
@@ -365,10 +372,10 @@ def no_display(program, workdir):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    program, resources = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    program, resources, close_box = (os.path.abspath(a) for a in sys.argv[1:4])
     for tool in ("Xvfb", "xdotool", "import", "convert", "identify"):
         if not shutil.which(tool):
             print("missing tool:", tool)
@@ -378,7 +385,7 @@ def main():
     try:
         no_display(program, workdir)
         session.start_xvfb()
-        play(session, resources)
+        play(session, resources, close_box)
     except (Failure, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)
         return 1
