@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libimgui-dev libcurl4
-  xvfb xdotool x11-apps x11-utils imagemagick python3
+  fonts-dejavu-core xvfb xdotool x11-apps x11-utils imagemagick python3
 )
 missing=()
 for p in "${packages[@]}"; do
