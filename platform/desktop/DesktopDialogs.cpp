@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/common/Utf8.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/DesktopWindow.h"
 
@@ -362,14 +363,7 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     int index = desktop::indexOf(*dialog, controlId);
     if (index < 0) return std::string();
     const std::string& text = dialog->texts[size_t(index)];
-    size_t characters = 0, at = 0;
-    for (; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            if (characters == static_cast<size_t>(maxChars)) break;
-            ++characters;
-        }
-    }
-    return text.substr(0, at);
+    return utf8Prefix(text, maxChars);
 }
 
 void refreshDialog(Dialog* dialog) {

@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/Display.h"
+#include "platform/common/KeyStateTable.h"
 #include "platform/Keyboard.h"
 #include "platform/desktop/DesktopMenu.h"
 #include "platform/desktop/DesktopSound.h"
@@ -20,34 +21,26 @@ namespace desktop {
 
 namespace {
 
-struct KeyState {
-    bool down = false;
-    bool pressedSinceQuery = false;
-};
-
 std::deque<platform::Message> queue;
 platform::WindowProcedure procedure = nullptr;
 bool windowAlive = false;
 bool quitPosted = false;
 int quitCode = 0;
 bool focused = false;
-KeyState keys[256];
+platform::KeyStateTable keys;
 // Buttons pressed on the play field: their release always reaches the game,
 // wherever the pointer is by then, so no button stays held for ever.
 uint32_t buttonsOnField = 0;
 
 void setKey(int virtualKey, bool down) {
-    if (virtualKey <= 0 || virtualKey > 255) return;
-    KeyState& key = keys[virtualKey];
-    if (down && !key.down) key.pressedSinceQuery = true;
-    key.down = down;
+    keys.set(virtualKey, down);
 }
 
 void trackModifierKeys(uint16_t modifiers) {
     // A modifier released while another window had the keyboard sends no
     // event here; SDL's modifier state is the truth.
-    if (!(modifiers & KMOD_SHIFT)) keys[platform::VK_SHIFT].down = false;
-    if (!(modifiers & KMOD_CTRL)) keys[platform::VK_CONTROL].down = false;
+    if (!(modifiers & KMOD_SHIFT)) keys.release(platform::VK_SHIFT);
+    if (!(modifiers & KMOD_CTRL)) keys.release(platform::VK_CONTROL);
 }
 
 // Windows makes one move message from all the motion since the last fetch;
@@ -164,7 +157,7 @@ bool handleCommonEvent(const SDL_Event& event, bool dialogOpen) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             focused = false;
             // Keys let go elsewhere never come back up here.
-            for (KeyState& state : keys) state.down = false;
+            keys.releaseAll();
         }
     }
     if (ImGui::GetCurrentContext()) ImGui_ImplSDL2_ProcessEvent(&event);
@@ -235,11 +228,7 @@ void validateWindow() {}
 bool hasKeyboardFocus() { return desktop::focused; }
 
 int16_t asyncKeyState(int virtualKey) {
-    if (virtualKey < 0 || virtualKey > 255) return 0;
-    desktop::KeyState& key = desktop::keys[virtualKey];
-    int state = (key.down ? 0x8000 : 0) | (key.pressedSinceQuery ? 1 : 0);
-    key.pressedSinceQuery = false;
-    return static_cast<int16_t>(state);
+    return desktop::keys.query(virtualKey);
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Dialogs.h"
+#include "platform/common/Utf8.h"
 #include "platform/headless/EventLog.h"
 
 namespace platform {
@@ -151,14 +152,7 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     auto found = dialog->texts.find(controlId);
     if (found == dialog->texts.end()) return std::string();
     const std::string& text = found->second;
-    size_t characters = 0, at = 0;
-    for (; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            if (characters == static_cast<size_t>(maxChars)) break;
-            ++characters;
-        }
-    }
-    return text.substr(0, at);
+    return utf8Prefix(text, maxChars);
 }
 
 void refreshDialog(Dialog*) {}

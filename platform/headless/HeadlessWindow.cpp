@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/Keyboard.h"
+#include "platform/common/KeyStateTable.h"
 
 namespace headless {
 
@@ -10,17 +11,12 @@ std::function<void()> passEnded;
 
 namespace {
 
-struct KeyState {
-    bool down = false;
-    bool pressedSinceQuery = false;
-};
-
 std::deque<platform::Message> queue;
 bool quitPosted = false;
 int quitCode = 0;
 bool windowCreated = false;
 platform::WindowDescription description;
-KeyState keys[256];
+platform::KeyStateTable keys;
 bool focus = true;
 
 void endPass() {
@@ -43,10 +39,7 @@ void destroyWindow() {
 }
 
 void setKeyDown(int virtualKey, bool down) {
-    if (virtualKey < 0 || virtualKey > 255) return;
-    KeyState& key = keys[virtualKey];
-    if (down && !key.down) key.pressedSinceQuery = true;
-    key.down = down;
+    keys.set(virtualKey, down);
 }
 
 void setFocus(bool focused) { focus = focused; }
@@ -57,7 +50,7 @@ void resetWindow() {
     quitCode = 0;
     windowCreated = false;
     description = platform::WindowDescription();
-    for (KeyState& key : keys) key = KeyState();
+    keys.reset();
     focus = true;
 }
 
@@ -119,11 +112,7 @@ void validateWindow() {}
 bool hasKeyboardFocus() { return headless::focus; }
 
 int16_t asyncKeyState(int virtualKey) {
-    if (virtualKey < 0 || virtualKey > 255) return 0;
-    headless::KeyState& key = headless::keys[virtualKey];
-    int state = (key.down ? 0x8000 : 0) | (key.pressedSinceQuery ? 1 : 0);
-    key.pressedSinceQuery = false;
-    return static_cast<int16_t>(state);
+    return headless::keys.query(virtualKey);
 }
 
 } // namespace platform
