@@ -1,12 +1,115 @@
 #include "gfx/Image.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gfx/BitmapInfo.h"
 #include "gfx/ResourceStream.h"
 #include "gfx/RleDecoder.h"
 #include "gfx/Screen.h"
 #include "platform/Resources.h"
+
+namespace {
+
+// Row copies for the many small pictures (tiles, sprites, digits): a library
+// call per row of a few dozen bytes costs more than the copy, so rows up to
+// 32 bytes are moved in two fixed-size pieces that overlap in the middle.
+// Both pieces are read before either is written.
+template <size_t N>
+inline void moveTwo(uint8_t* out, const uint8_t* in, size_t n) {
+    uint8_t head[N], tail[N];
+    std::memcpy(head, in, N);
+    std::memcpy(tail, in + n - N, N);
+    std::memcpy(out, head, N);
+    std::memcpy(out + n - N, tail, N);
+}
+
+void copyRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows) {
+    if (columns > 32) {
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) std::memcpy(out, in, columns);
+    } else if (columns >= 16) {
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) moveTwo<16>(out, in, columns);
+    } else if (columns >= 8) {
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) moveTwo<8>(out, in, columns);
+    } else if (columns >= 4) {
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) moveTwo<4>(out, in, columns);
+    } else {
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride)
+            for (size_t i = 0; i < columns; i++) out[i] = in[i];
+    }
+}
+
+// A transparent pixel keeps what the destination holds. The rows are
+// written as a select rather than a skip, so that there is no branch per
+// pixel; a select may run over the same pixels twice and give the same
+// result, which lets short rows be done in two overlapping pieces as above.
+#if defined(__SSE2__)
+
+inline __m128i select16(__m128i s, __m128i d, __m128i transparent) {
+    const __m128i keep = _mm_cmpeq_epi8(s, transparent);
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s));
+}
+
+inline __m128i load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+
+inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline void store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+inline uint32_t load4(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void store4(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+void blendRow(uint8_t* out, const uint8_t* in, size_t n, __m128i transparent) {
+    if (n >= 16) {
+        // Whole pieces, then the last 16 pixels, which may overlap the one before.
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) store16(out + i, select16(load16(in + i), load16(out + i), transparent));
+        if (i < n) store16(out + n - 16, select16(load16(in + n - 16), load16(out + n - 16), transparent));
+    } else if (n >= 8) {
+        // Both halves in one register: pixels 0..7 low, n-8..n-1 high.
+        const __m128i s = _mm_unpacklo_epi64(load8(in), load8(in + n - 8));
+        const __m128i d = _mm_unpacklo_epi64(load8(out), load8(out + n - 8));
+        const __m128i r = select16(s, d, transparent);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), r);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpackhi_epi64(r, r));
+    } else if (n >= 4) {
+        const __m128i s = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(in))),
+                                             _mm_cvtsi32_si128(static_cast<int>(load4(in + n - 4))));
+        const __m128i d = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(out))),
+                                             _mm_cvtsi32_si128(static_cast<int>(load4(out + n - 4))));
+        const __m128i r = select16(s, d, transparent);
+        store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(r)));
+        store4(out + n - 4, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
+    } else {
+        for (size_t i = 0; i < n; i++) out[i] = in[i] == TRANSPARENT_INDEX ? out[i] : in[i];
+    }
+}
+
+void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows) {
+    const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
+    for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) blendRow(out, in, columns, transparent);
+}
+
+#else
+
+void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows) {
+    for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride)
+        for (size_t i = 0; i < columns; i++) {
+            const uint8_t p = in[i];
+            out[i] = p == TRANSPARENT_INDEX ? out[i] : p;
+        }
+}
+
+#endif
+
+} // namespace
 
 Image::Image() { resize(16, 16); }
 
@@ -54,28 +157,21 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
     const int32_t endRow = y + h > H ? H - y : h;
     if (firstRow >= endRow || firstColumn >= endColumn) return;
 
-    const int32_t columns = endColumn - firstColumn;
+    const size_t columns = static_cast<size_t>(endColumn - firstColumn);
+    const int32_t rows = endRow - firstRow;
     const uint8_t* in = source.pixels + firstRow * w + firstColumn;
     uint8_t* out = pixels + (y + firstRow) * W + (x + firstColumn);
     if (!source.hasTransparency) {
         // Opaque pictures copy every pixel, 236 included; rows that lie
         // back to back in both (a full-width picture) go in one copy.
-        if (columns == w && columns == W) {
-            std::memcpy(out, in, static_cast<size_t>(columns) * static_cast<size_t>(endRow - firstRow));
+        if (static_cast<int32_t>(columns) == w && static_cast<int32_t>(columns) == W) {
+            std::memcpy(out, in, columns * static_cast<size_t>(rows));
             return;
         }
-        for (int32_t j = firstRow; j < endRow; j++, in += w, out += W)
-            std::memcpy(out, in, static_cast<size_t>(columns));
+        copyRows(out, W, in, w, columns, rows);
         return;
     }
-    for (int32_t j = firstRow; j < endRow; j++, in += w, out += W) {
-        // Written as a select rather than a skip, so that it needs no branch
-        // per pixel; a transparent pixel writes back what was there.
-        for (int32_t i = 0; i < columns; i++) {
-            const uint8_t p = in[i];
-            out[i] = p == TRANSPARENT_INDEX ? out[i] : p;
-        }
-    }
+    blendRows(out, W, in, w, columns, rows);
 }
 
 void Image::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {
