@@ -6,10 +6,7 @@
 // Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "gfx/Image.h"
@@ -18,6 +15,7 @@
 #include "gfx/RleDecoder.h"
 #include "gfx/Screen.h"
 #include "platform/Resources.h"
+#include "tests/bench/RatioReporter.h"
 
 namespace {
 
@@ -126,45 +124,18 @@ void pixelMemset(benchmark::State& state) {
 }
 BENCHMARK(pixelMemset);
 
-// Keeps each benchmark's time per iteration (the median when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !times.count(name + "#median")))
-                times[median ? name + "#median" : name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        auto m = times.find(name + "#median");
-        if (m != times.end()) return m->second;
-        auto t = times.find(name);
-        return t == times.end() ? 0 : t->second;
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& reporter, const char* what, const std::string& measured, const std::string& baseline) {
-    double m = reporter.time(measured), b = reporter.time(baseline);
-    if (m > 0 && b > 0) std::printf("%s: %.2f\n", what, m / b);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "opaque full-screen blit / memcpy", "opaqueBlit", "backBufferMemcpy");
-    printRatio(reporter, "transparent 25 x 25 sprite blit / full-screen memcpy", "transparentSpriteBlit", "backBufferMemcpy");
-    printRatio(reporter, "decode of the play-field frame / memset", "rleDecode/playField", "pixelMemset");
-    printRatio(reporter, "decode of the title screen / memset", "rleDecode/titleScreen", "pixelMemset");
-    printRatio(reporter, "decode of the level-complete screen / memset", "rleDecode/levelComplete", "pixelMemset");
-    printRatio(reporter, "decode of a screen of 255-pixel runs / memset", "rleDecode/longRuns", "pixelMemset");
+    reporter.printRatio("opaque full-screen blit / memcpy", "opaqueBlit", "backBufferMemcpy");
+    reporter.printRatio("transparent 25 x 25 sprite blit / full-screen memcpy", "transparentSpriteBlit", "backBufferMemcpy");
+    reporter.printRatio("decode of the play-field frame / memset", "rleDecode/playField", "pixelMemset");
+    reporter.printRatio("decode of the title screen / memset", "rleDecode/titleScreen", "pixelMemset");
+    reporter.printRatio("decode of the level-complete screen / memset", "rleDecode/levelComplete", "pixelMemset");
+    reporter.printRatio("decode of a screen of 255-pixel runs / memset", "rleDecode/longRuns", "pixelMemset");
     benchmark::Shutdown();
     return 0;
 }

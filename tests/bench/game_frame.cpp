@@ -3,9 +3,7 @@
 // memcpy, in the same run. Prints the ratio at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "gfx/Screen.h"
 #include "platform/headless/EventLog.h"
 #include "platform/headless/HeadlessSound.h"
+#include "tests/bench/RatioReporter.h"
 
 namespace {
 
@@ -102,36 +101,13 @@ void backBufferMemcpy(benchmark::State& state) {
 }
 BENCHMARK(backBufferMemcpy);
 
-// Keeps the time per iteration of every benchmark for the ratio: the
-// median when the run is repeated, else the single run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !fromMedian[name])) {
-                times[name] = run.GetAdjustedRealTime();
-                fromMedian[name] = median;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, bool> fromMedian;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto frame = reporter.times.find("gameFrame");
-    auto copy = reporter.times.find("backBufferMemcpy");
-    if (frame != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
-        std::printf("game frame / back-buffer memcpy: %.2f\n", frame->second / copy->second);
-    }
+    reporter.printRatio("game frame / back-buffer memcpy", "gameFrame", "backBufferMemcpy");
     benchmark::Shutdown();
     return 0;
 }
