@@ -2,13 +2,51 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Room behind the pixels for the wide writes.
-constexpr int32_t SLACK = 32;
-constexpr uint64_t ONES = 0x0101010101010101ull;
-constexpr uint64_t HIGHS = 0x8080808080808080ull;
+// The code is looked at in blocks of 64 bytes: one comparison per block
+// finds every marker in it, and the codes are then walked from marker to
+// marker, the single pixels between two runs being copied as one stretch.
+constexpr int32_t BLOCK = 64;
+// Stretches and runs are stored in pieces of this size; the last piece may
+// run past the picture into the room behind the pixels.
+constexpr int32_t PIECE = 32;
+constexpr int32_t SLACK = BLOCK;
+
+// Bit i is set when in[i] is the marker.
+inline uint64_t markerBits(const uint8_t* in, uint8_t marker) {
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi8(static_cast<char>(marker));
+    uint64_t bits = 0;
+    for (int i = 0; i < BLOCK; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        bits |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, m)))} << i;
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int i = 0; i < BLOCK; i++) bits |= uint64_t{in[i] == marker} << i;
+    return bits;
+#endif
+}
+
+// Bits from `from` on (0 to 64).
+inline uint64_t bitsFrom(uint64_t bits, int32_t from) { return from >= BLOCK ? 0 : bits & (~uint64_t{0} << from); }
+
+// Copies n bytes (n below BLOCK) in whole pieces.
+inline void copyStretch(uint8_t* out, const uint8_t* in, int32_t n) {
+    std::memcpy(out, in, PIECE);
+    for (int32_t k = PIECE; k < n; k += PIECE) std::memcpy(out + k, in + k, PIECE);
+}
+
+inline void fillRun(uint8_t* out, uint8_t value, int32_t n) {
+    std::memset(out, value, PIECE);
+    for (int32_t k = PIECE; k < n; k += PIECE) std::memset(out + k, value, PIECE);
+}
 
 } // namespace
 
@@ -30,45 +68,51 @@ int32_t RleDecoder::decode(const uint8_t* source, int32_t sourceSize, int32_t pi
     const uint8_t* const end = source + sourceSize;
     uint8_t* out = buffer;
     uint8_t* const outEnd = buffer + size;
-    const uint64_t markers = ONES * marker;
+
+    // While a whole block and what a run at its end and a stretch reaching
+    // past it read are there. `in` is the first code not yet decoded; a
+    // run's value and count may lie in the next block.
+    for (const uint8_t* block = in; end - block >= 2 * BLOCK; block += BLOCK) {
+        uint64_t markers = bitsFrom(markerBits(block, marker), static_cast<int32_t>(in - block));
+        while (markers) {
+            const uint8_t* run = block + std::countr_zero(markers);
+            const int32_t singles = static_cast<int32_t>(run - in);
+            const int32_t left = static_cast<int32_t>(outEnd - out);
+            copyStretch(out, in, singles);
+            // The picture's last pixel ends the code, marker or not behind it.
+            if (singles >= left) return static_cast<int32_t>(in + left - source);
+            out += singles;
+            const int32_t runLength = run[2];
+            if (runLength > left - singles) return 0;
+            fillRun(out, run[1], runLength);
+            out += runLength;
+            in = run + 3;
+            markers = bitsFrom(markers, static_cast<int32_t>(in - block));
+        }
+        // Single pixels to the end of the block.
+        const uint8_t* blockEnd = block + BLOCK;
+        if (in < blockEnd) {
+            const int32_t singles = static_cast<int32_t>(blockEnd - in);
+            const int32_t left = static_cast<int32_t>(outEnd - out);
+            copyStretch(out, in, singles);
+            if (singles >= left) return static_cast<int32_t>(in + left - source);
+            out += singles;
+            in = blockEnd;
+        }
+    }
+
+    // The last blocks, one code at a time.
     while (out < outEnd) {
         if (in >= end) return 0;
         if (*in != marker) {
-            // Single pixels, eight at a time: copy eight bytes and keep those
-            // before the first marker among them. A stretch ends at the
-            // picture's last pixel as single codes do.
-            if (std::endian::native == std::endian::little && end - in >= 8) {
-                do {
-                    uint64_t word;
-                    std::memcpy(&word, in, 8);
-                    std::memcpy(out, &word, 8);
-                    const uint64_t x = word ^ markers;
-                    const uint64_t found = (x - ONES) & ~x & HIGHS;
-                    const size_t left = static_cast<size_t>(outEnd - out);
-                    // The common case moves on by a constant, so the next
-                    // load need not wait for this word to be looked at.
-                    if (found == 0 && left > 8) {
-                        out += 8;
-                        in += 8;
-                        continue;
-                    }
-                    size_t taken = found ? static_cast<size_t>(std::countr_zero(found)) / 8 : 8;
-                    if (taken > left) taken = left;
-                    out += taken;
-                    in += taken;
-                    break;
-                } while (end - in >= 8);
-            } else {
-                *out++ = *in++;
-            }
+            *out++ = *in++;
             continue;
         }
         if (end - in < 3) return 0;
         const uint8_t value = in[1];
         const uint8_t runLength = in[2];
         if (runLength > outEnd - out) return 0;
-        // In whole 32-byte stores; the last may run into the room behind.
-        for (int32_t k = 0; k < runLength; k += SLACK) std::memset(out + k, value, SLACK);
+        std::memset(out, value, runLength);
         out += runLength;
         in += 3;
     }
