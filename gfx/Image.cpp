@@ -66,35 +66,38 @@ inline uint32_t load4(const uint8_t* p) {
 
 inline void store4(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-void blendRow(uint8_t* out, const uint8_t* in, size_t n, __m128i transparent) {
+void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows) {
+    const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
     if (n >= 16) {
         // Whole pieces, then the last 16 pixels, which may overlap the one before.
-        size_t i = 0;
-        for (; i + 16 <= n; i += 16) store16(out + i, select16(load16(in + i), load16(out + i), transparent));
-        if (i < n) store16(out + n - 16, select16(load16(in + n - 16), load16(out + n - 16), transparent));
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
+            size_t i = 0;
+            for (; i + 16 <= n; i += 16) store16(out + i, select16(load16(in + i), load16(out + i), transparent));
+            if (i < n) store16(out + n - 16, select16(load16(in + n - 16), load16(out + n - 16), transparent));
+        }
     } else if (n >= 8) {
         // Both halves in one register: pixels 0..7 low, n-8..n-1 high.
-        const __m128i s = _mm_unpacklo_epi64(load8(in), load8(in + n - 8));
-        const __m128i d = _mm_unpacklo_epi64(load8(out), load8(out + n - 8));
-        const __m128i r = select16(s, d, transparent);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), r);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpackhi_epi64(r, r));
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
+            const __m128i s = _mm_unpacklo_epi64(load8(in), load8(in + n - 8));
+            const __m128i d = _mm_unpacklo_epi64(load8(out), load8(out + n - 8));
+            const __m128i r = select16(s, d, transparent);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), r);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 8), _mm_unpackhi_epi64(r, r));
+        }
     } else if (n >= 4) {
-        const __m128i s = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(in))),
-                                             _mm_cvtsi32_si128(static_cast<int>(load4(in + n - 4))));
-        const __m128i d = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(out))),
-                                             _mm_cvtsi32_si128(static_cast<int>(load4(out + n - 4))));
-        const __m128i r = select16(s, d, transparent);
-        store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(r)));
-        store4(out + n - 4, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
+            const __m128i s = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(in))),
+                                                 _mm_cvtsi32_si128(static_cast<int>(load4(in + n - 4))));
+            const __m128i d = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(out))),
+                                                 _mm_cvtsi32_si128(static_cast<int>(load4(out + n - 4))));
+            const __m128i r = select16(s, d, transparent);
+            store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(r)));
+            store4(out + n - 4, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
+        }
     } else {
-        for (size_t i = 0; i < n; i++) out[i] = in[i] == TRANSPARENT_INDEX ? out[i] : in[i];
+        for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride)
+            for (size_t i = 0; i < n; i++) out[i] = in[i] == TRANSPARENT_INDEX ? out[i] : in[i];
     }
-}
-
-void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows) {
-    const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
-    for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) blendRow(out, in, columns, transparent);
 }
 
 #else
