@@ -108,7 +108,9 @@ void describeGame(Json& json, Game& game) {
 
     CountdownClock& clock = countdownClock;
     json.open("clock", '{')
-        .number("minutes", clock.minutes) // the limit the level set
+        // The clock as the player reads it: both numbers as drawn (a negative
+        // number shows as 0); minutesLeft is the minutes display's own value.
+        .number("minutes", shown(clock.minutesDisplay.get()))
         .number("seconds", shown(clock.secondsDisplay.get()))
         .boolean("expired", clock.expired)
         .number("minutesLeft", countOf(clock.minutesDisplay.get()))

@@ -24,14 +24,22 @@ bool parseValue(const std::string& digits, uint32_t& value) {
     return true;
 }
 
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
 bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values) {
     size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0) return false;
-    std::string name = line.substr(0, equals);
+    if (equals == std::string::npos) return false;
+    std::string name = trimmed(line.substr(0, equals));
+    if (name.empty()) return false;
     for (unsigned char c : name)
         if (c < 0x21 || c == 0x7F) return false;
     uint32_t value = 0;
-    if (!parseValue(line.substr(equals + 1), value)) return false;
+    if (!parseValue(trimmed(line.substr(equals + 1)), value)) return false;
     return values.emplace(name, value).second;
 }
 
@@ -93,18 +101,18 @@ bool writeAll(int fd, const std::string& text) {
 
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values) {
     values.clear();
+    bool wellFormed = true;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && !parseLine(line, values)) {
-            values.clear();
-            return false;
-        }
+        // Like values under a registry key, each line stands alone: a damaged
+        // one reads as missing and the good ones keep their values.
+        if (!trimmed(line).empty() && !parseLine(line, values)) wellFormed = false;
         start = end + 1;
     }
-    return true;
+    return wellFormed;
 }
 
 std::string formatSettingsText(const std::map<std::string, uint32_t>& values) {

@@ -2,8 +2,10 @@
 // values decimal 32-bit unsigned numbers. Every write replaces the file as a
 // whole (a new file in the same directory, flushed to disk, then renamed
 // over the old one), so a crash leaves either the old or the new settings.
-// A file that cannot be read or does not parse reads as empty and is moved
-// aside to "<path>.corrupt" before the first write, never overwritten.
+// Each value stands alone, as under a registry key: a damaged line reads as
+// a missing value while the others keep theirs. A file that cannot be read,
+// or has a damaged line, is moved aside to "<path>.corrupt" before the first
+// write, never overwritten.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -11,9 +13,11 @@
 
 namespace platform {
 
-// Parses the text of a settings file. False (and `values` empty) when any
-// line is not a well-formed "name=value", a value does not fit 32 bits, or
-// a name repeats. Blank lines are allowed.
+// Parses the text of a settings file into the values of its well-formed
+// "name = value" lines (blanks around either side allowed; the first of a
+// repeated name counts). False when any line is damaged: not of that form,
+// a value that does not fit 32 bits, or a repeated name. Blank lines are
+// allowed.
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values);
 std::string formatSettingsText(const std::map<std::string, uint32_t>& values);
 

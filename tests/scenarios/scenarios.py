@@ -70,7 +70,7 @@ def title(binary):
     state = r.click(200, 150)
     check(not state["game"]["onTitle"], "a click after the hold starts the level")
     clock = state["clock"]
-    check((clock["minutes"], clock["minutesLeft"], clock["seconds"], clock["expired"]) == (10, 9, 59, False),
+    check((clock["minutes"], clock["minutesLeft"], clock["seconds"], clock["expired"]) == (9, 9, 59, False),
           f"a 10-minute clock starts: {clock}")
     check(state["rendered"] == state["frameCount"] - 1, "every step on time is drawn")
 

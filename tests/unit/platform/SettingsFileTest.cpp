@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST(SettingsTextTest, AcceptsOnlyWellFormedFiles) {
+TEST(SettingsTextTest, EachLineStandsAlone) {
     struct Case {
         const char* text;
         bool ok;
@@ -57,15 +57,16 @@ TEST(SettingsTextTest, AcceptsOnlyWellFormedFiles) {
         {"time=4294967295\nhasDisplayedInstructions=1\n", true, 2},
         {"time=12", true, 1},                 // no final line end
         {"\ntime=12\n\n", true, 1},           // blank lines
+        {"time = 5\r\n", true, 1},           // blanks and a CR around the parts
         {"time=4294967296\n", false, 0},      // beyond 32 bits
         {"time=-1\n", false, 0},
         {"time=\n", false, 0},
         {"=5\n", false, 0},
         {"time 5\n", false, 0},
-        {"time=5\ntime=6\n", false, 0},       // a name twice
-        {"time=5\r\n", false, 0},
+        {"time=5\ntime=6\n", false, 1},       // a name twice: the first counts
         {"ti me=5\n", false, 0},
-        {"time=5\ngarbage\n", false, 0},      // one bad line spoils the file
+        {"time=5\ngarbage\n", false, 1},      // a bad line does not spoil the good one
+        {"hasDisplayedInstructions=1\ntime=abc\n", false, 1},
     };
     for (const Case& c : cases) {
         std::map<std::string, uint32_t> values;
@@ -93,20 +94,22 @@ TEST_F(SettingsFileTest, WritesSurviveReopeningAndLeaveNoTemporaryFile) {
     EXPECT_EQ(readFile(path), "hasDisplayedInstructions=1\ntime=4294967295\n");
 }
 
-TEST_F(SettingsFileTest, DamagedFileReadsEmptyAndIsKeptAsideBeforeTheFirstWrite) {
+TEST_F(SettingsFileTest, DamagedFileKeepsItsGoodValuesAndIsKeptAsideBeforeTheFirstWrite) {
     ASSERT_TRUE(SettingsFile(path).open());
-    const std::string damaged = "time=12\n\x01\x02 not ours\n";
+    const std::string damaged = "hasDisplayedInstructions=1\ntime=12x\n\x01\x02 not ours\n";
     writeFile(path, damaged);
 
     SettingsFile file(path);
     ASSERT_TRUE(file.open());
     uint32_t value = 99;
     EXPECT_FALSE(file.read("time", value));
+    ASSERT_TRUE(file.read("hasDisplayedInstructions", value));
+    EXPECT_EQ(value, 1u);
     EXPECT_EQ(readFile(path), damaged); // opening alone changes nothing
 
     ASSERT_TRUE(file.write("time", 5));
     EXPECT_EQ(readFile(path + ".corrupt"), damaged);
-    EXPECT_EQ(readFile(path), "time=5\n");
+    EXPECT_EQ(readFile(path), "hasDisplayedInstructions=1\ntime=5\n");
 
     // A second write does not move the good file over the kept one.
     ASSERT_TRUE(file.write("time", 6));
