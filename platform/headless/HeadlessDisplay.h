@@ -1,6 +1,8 @@
-// The headless screen: the back buffer lives in plain memory, and every
-// present keeps a copy of the frame with the palette it was shown through,
-// for the runner's shots.
+// The headless screen: the back buffer lives in plain memory, and the last
+// presented frame is kept with the palette it was shown through, for the
+// runner's shots. The game writes the back buffer only between the start of
+// a render and its present, so the pixels are copied only when the frame is
+// asked for or its buffer is released.
 #pragma once
 #include <cstdint>
 #include <vector>
