@@ -14,8 +14,8 @@ const Page PAGES[INFORMATION_PAGE_COUNT] = {
      {"Ditt uppdrag är att föra ut den digitala sändningen från masten till varje hushåll på kartan. "
       "När nedräkningen når noll börjar sändningen.",
       "Till din hjälp har du signalstyrare av fyra sorter, en för varje riktning. Varje styrare vrider "
-      "signalen nittio grader. Signalen kommer inte förbi stenar, och inte heller förbi styrare som är "
-      "felvända.",
+      "signalen nittio grader mellan sina två öppna sidor. Signalen kommer inte förbi stenar, inte "
+      "förbi styrare som är felvända och inte heller ut över kartans kant.",
       "Du hämtar styrarna vid högerkanten genom att klicka på dem, och placerar dem genom att klicka på "
       "kartan. De måste placeras i den ordning de erbjuds.",
       "Du kan alltid ta bort eller byta ut en styrare, men det tar tid och ger färre poäng.",
@@ -53,8 +53,8 @@ const Page PAGES[INFORMATION_PAGE_COUNT] = {
      {"Bring the digital broadcast from the mast to every house before the time runs out.",
       "There are four deflectors, one for each direction, and each turns the signal ninety degrees. "
       "Pick them up at the right edge and place them on the map, in the order they are offered.",
-      "You can change a deflector, but it costs time and points. Rocks and wrongly placed deflectors "
-      "stop the signal.",
+      "You can change a deflector, but it costs time and points. Rocks, wrongly placed deflectors and "
+      "the edge of the map stop the signal.",
       "Click the top of the antenna once to start early, and once more to speed up. The signal always "
       "starts in the top right corner going left. You have one chance only."}},
 };
