@@ -258,11 +258,15 @@ bool handleDialogKey(Dialog& dialog, const SDL_Event& event) {
 void takeEvents(Dialog& dialog) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            // Nobody may be there to answer: every open dialog gives way and
+            // the main window closes once they are gone.
+            endSession();
+            continue;
+        }
         if (isCloseRequest(event)) {
             // The main window is disabled while a dialog runs, so its close box
-            // does nothing; the session ending is kept for when the dialog is
-            // done. Alt-F4 closes the dialog itself, if it has a close box.
-            if (event.type == SDL_QUIT) queueMessage(platform::Message{platform::MSG_CLOSE, 0, 0});
+            // does nothing. Alt-F4 closes the dialog itself, if it has a close box.
             if (event.type == SDL_KEYDOWN && dialog.dialogTemplate->systemMenu) dialog.commands.push_back(2);
             continue;
         }
@@ -318,7 +322,7 @@ bool dialogRunning() { return !stack.empty(); }
 namespace platform {
 
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
-    if (!procedure || !desktop::videoOpen() || desktop::videoHidden()) return -1;
+    if (!procedure || !desktop::videoOpen() || desktop::videoHidden() || desktop::sessionEnding()) return -1;
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
     dialog.procedure = procedure;
@@ -333,6 +337,10 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
     desktop::askColours(dialog);
     while (!dialog.ended) {
         desktop::takeEvents(dialog);
+        if (desktop::sessionEnding()) {
+            endDialog(&dialog, 2); // as the close box would
+            break;
+        }
         desktop::renderFrame(false, desktop::drawDialogs, nullptr);
         if (!desktop::deliverCommands(dialog) && !dialog.ended) procedure(&dialog, DLG_IDLE, 0, 0);
         // Wake for the next event, or redraw about 30 times a second.

@@ -26,6 +26,7 @@ platform::WindowProcedure procedure = nullptr;
 bool windowAlive = false;
 bool quitPosted = false;
 int quitCode = 0;
+bool ending = false; // SIGTERM, SIGINT or the desktop session asked us to end
 bool focused = false;
 platform::KeyStateTable keys;
 // Buttons pressed on the play field: their release always reaches the game,
@@ -95,6 +96,10 @@ void translateMouse(const SDL_Event& event) {
 void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            endSession();
+            continue;
+        }
         if (isCloseRequest(event)) {
             if (windowAlive) queue.push_back(platform::Message{platform::MSG_CLOSE, 0, 0});
             continue;
@@ -122,6 +127,17 @@ void pumpEvents() {
 }
 
 } // namespace
+
+void endSession() {
+    if (ending) return;
+    ending = true;
+    // The window closes as if its close box were clicked, so the game saves
+    // what it keeps; with no window left the game's loop is told to end.
+    if (windowAlive) queue.push_back(platform::Message{platform::MSG_CLOSE, 0, 0});
+    else platform::postQuitMessage(0);
+}
+
+bool sessionEnding() { return ending; }
 
 bool isCloseRequest(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return true;

@@ -16,6 +16,12 @@ bool handleCommonEvent(const SDL_Event& event, bool dialogOpen);
 // session ending).
 bool isCloseRequest(const SDL_Event& event);
 
+// The program is asked to end (SIGTERM, SIGINT, the desktop session
+// closing): the main window gets a close, or the game's loop a quit, once.
+// Dialogs stop running from then on.
+void endSession();
+bool sessionEnding();
+
 // Queues a message for the main window, as if it had arrived from outside.
 void queueMessage(const platform::Message& message);
 

@@ -363,12 +363,37 @@ def play(session, resources, close_box):
 
 
 def no_display(program, workdir):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["XDG_CONFIG_HOME"] = os.path.join(workdir, "nodisplay")
-    env["SDL_VIDEODRIVER"] = "x11"
-    result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=20)
+    # As from a text console: no display of any kind, no runtime directory,
+    # no video driver chosen, so SDL would fall back to a windowless one.
+    gone = ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER")
+    env = {k: v for k, v in os.environ.items() if k not in gone}
+    env.update(XDG_CONFIG_HOME=os.path.join(workdir, "nodisplay"), SDL_AUDIODRIVER="dummy")
+    try:
+        result = subprocess.run([program], env=env, capture_output=True, text=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure("without a display didavav kept running")
     check(result.returncode != 0 and "didavav: no display" in result.stderr,
           "without a display it says so and ends with a non-zero code")
+
+
+def signals_end_it(session):
+    """SIGTERM and SIGINT end the game cleanly, even while a dialog waits."""
+    settings = os.path.join(session.config, "didavav", "settings.ini")
+    for sig, state in ((signal.SIGTERM, "the rules"), (signal.SIGINT, "the title")):
+        if state == "the rules" and os.path.exists(settings):
+            os.remove(settings)  # the rules are shown at the first start
+        session.start_game()
+        if state == "the rules":
+            wait_for(lambda: dialog_shown(session.shot("rules-before-signal")), 10, "the rules")
+        else:
+            time.sleep(1.0)
+        session.game.send_signal(sig)
+        try:
+            code = session.game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("didavav did not end on %s during %s" % (sig.name, state))
+        check(code == 0, "%s during %s ends the game with exit code 0" % (sig.name, state))
+        session.game = None
 
 
 def main():
@@ -386,6 +411,7 @@ def main():
         no_display(program, workdir)
         session.start_xvfb()
         play(session, resources, close_box)
+        signals_end_it(session)
     except (Failure, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)
         return 1
