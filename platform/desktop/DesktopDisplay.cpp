@@ -24,8 +24,7 @@ void presentBackBuffer(const uint8_t* pixels, int width, int height) {
     desktop::uploadFrame(pixels, width, height);
     // A dialog's own loop draws the picture with the dialog over it.
     if (desktop::dialogRunning()) return;
-    int command = desktop::renderFrame(true, nullptr, nullptr);
-    if (command >= 0) desktop::queueMessage(Message{MSG_COMMAND, static_cast<uintptr_t>(command), 0});
+    desktop::drawWindow();
 }
 
 } // namespace platform

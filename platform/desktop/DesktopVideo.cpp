@@ -42,6 +42,7 @@ struct Video {
     platform::CursorImage cursorImage;
     SDL_Cursor* cursor = nullptr;
     SDL_Surface* cursorSurface = nullptr;
+    uint32_t renderTicks = 0; // when the last picture was shown
 } video;
 
 int largestWindowScale() {
@@ -244,6 +245,8 @@ void hideVideo() {
 
 bool videoHidden() { return video.hidden; }
 
+uint32_t lastRenderTicks() { return video.renderTicks; }
+
 const std::vector<platform::MenuItem>& videoMenu() { return video.menu; }
 
 void setPalette(const platform::PaletteColour colours[256]) { buildPixelTable(colours, video.pixelTable); }
@@ -267,6 +270,12 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context) {
 
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // ImGui's backend places the pointer from the global pointer position
+    // less the window's position, which is off by the frame under a window
+    // manager; SDL's own pointer position is relative to the window.
+    int mouseX = 0, mouseY = 0;
+    SDL_GetMouseState(&mouseX, &mouseY);
+    if (SDL_GetMouseFocus() == video.window) ImGui::GetIO().MousePos = ImVec2(float(mouseX), float(mouseY));
     // This ImGui chooses menu items with Space only; Enter must do it too.
     ImGuiIO& io = ImGui::GetIO();
     if (menuEnabled && (io.KeysDown[SDL_SCANCODE_RETURN] || io.KeysDown[SDL_SCANCODE_KP_ENTER]))
@@ -283,6 +292,7 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context) {
     SDL_RenderCopy(video.renderer, video.texture, nullptr, &field);
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(video.renderer);
+    video.renderTicks = SDL_GetTicks();
     return chosen;
 }
 

@@ -40,6 +40,8 @@ using Overlay = void (*)(void* context);
 // `menuEnabled`), then the overlay. Returns the id of a menu command the
 // user chose in it, or -1.
 int renderFrame(bool menuEnabled, Overlay overlay, void* context);
+// SDL's ticks when renderFrame last showed a picture.
+uint32_t lastRenderTicks();
 
 // Scale up or down (windowed only) and fullscreen on and off.
 void changeScale(int step);

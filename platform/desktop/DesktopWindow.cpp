@@ -12,6 +12,7 @@
 #include "platform/Display.h"
 #include "platform/common/KeyStateTable.h"
 #include "platform/Keyboard.h"
+#include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopMenu.h"
 #include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/DesktopVideo.h"
@@ -77,9 +78,9 @@ void translateMouse(const SDL_Event& event) {
     uint32_t mask = SDL_BUTTON(button.button);
     bool onField = windowToBackBuffer(button.x, button.y, x, y);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
-        if (menuOpenFromKeyboard() && !menuHasMouse(button.y)) {
+        if (menuOpen() && !menuHasMouse(button.y)) {
             // A click beside an open menu only closes it.
-            closeKeyboardMenu();
+            closeMenu();
             return;
         }
         if (!onField || menuHasMouse(button.y)) return;
@@ -126,7 +127,22 @@ void pumpEvents() {
     }
 }
 
+// The game draws only when its picture changes; the menu bar must answer
+// the pointer and the keys in between, so it is drawn whenever the last
+// picture is older than a few frames.
+constexpr uint32_t MENU_FRAME_MS = 30;
+
+void keepMenuLive() {
+    if (dialogRunning() || !videoOpen() || videoHidden() || SDL_GetTicks() - lastRenderTicks() < MENU_FRAME_MS) return;
+    drawWindow();
+}
+
 } // namespace
+
+void drawWindow() {
+    int command = renderFrame(true, nullptr, nullptr);
+    if (command >= 0) queue.push_back(platform::Message{platform::MSG_COMMAND, static_cast<uintptr_t>(command), 0});
+}
 
 void endSession() {
     if (ending) return;
@@ -206,6 +222,7 @@ intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
 
 bool peekMessage() {
     desktop::pumpEvents();
+    desktop::keepMenuLive();
     return !desktop::queue.empty() || desktop::quitPosted;
 }
 
@@ -221,8 +238,9 @@ int getMessage(Message& message) {
             message = Message{MSG_QUIT, static_cast<uintptr_t>(desktop::quitCode), 0};
             return 0;
         }
-        if (!SDL_WaitEventTimeout(nullptr, 100) && !desktop::videoOpen()) return -1;
+        if (!SDL_WaitEventTimeout(nullptr, int(desktop::MENU_FRAME_MS)) && !desktop::videoOpen()) return -1;
         desktop::pumpEvents();
+        desktop::keepMenuLive();
     }
 }
 

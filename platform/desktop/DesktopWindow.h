@@ -22,6 +22,10 @@ bool isCloseRequest(const SDL_Event& event);
 void endSession();
 bool sessionEnding();
 
+// Draws the window (field and menu bar) and queues the menu command
+// chosen in it, if any.
+void drawWindow();
+
 // Queues a message for the main window, as if it had arrived from outside.
 void queueMessage(const platform::Message& message);
 

@@ -253,6 +253,55 @@ def popup_share(screen):
     return screen.share(near, 2, 22, 50, 40, window=True)
 
 
+def dark_runs(values):
+    """(first, last) of each run of True in a list."""
+    runs, start = [], None
+    for i, dark in enumerate(values + [False]):
+        if dark and start is None:
+            start = i
+        elif not dark and start is not None:
+            runs.append((start, i - 1))
+            start = None
+    return runs
+
+
+def is_text(colour):
+    return sum(colour) < 300
+
+
+def english_menu(session):
+    """The last title, beyond the two blank entries, opens with the mouse;
+    its items light up under the pointer and one click chooses."""
+    s = session.scale
+    strip = session.shot("bar")
+    columns = [any(is_text(strip.raw(x, y)) for y in range(session.top + 4 * s, session.top + 16 * s))
+               for x in range(session.left, session.left + FIELD_W * s)]
+    last = dark_runs(columns)[-1][1] + session.left
+    session.xdotool("mousemove", str(last - 4 * s), str(session.top + 10 * s), "click", "1")
+    time.sleep(0.6)
+    popup = session.shot("english")
+    left = last - 40 * s
+    rows = [any(is_text(popup.raw(x, y)) for x in range(left, last))
+            for y in range(session.top + MENU_H * s, session.top + (MENU_H + 80) * s)]
+    lines = dark_runs(rows)
+    check(len(lines) >= 3, "a click on \"In English\" opens its popup")
+    # "How to play" is its second item.
+    y = session.top + MENU_H * s + (lines[1][0] + lines[1][1]) // 2
+    background = popup.raw(left - 2 * s, y)
+    session.xdotool("mousemove", str(left), str(y))
+    time.sleep(0.5)
+    hovered = session.shot("how-to-play-hovered")
+    check(hovered.raw(left - 2 * s, y) != background, "the item under the pointer is highlighted")
+    session.key("Down")
+    check(session.shot("down").raw(left - 2 * s, y) == background, "Down moves the highlight in a popup the mouse opened")
+    session.key("Up")
+    session.xdotool("click", "1")
+    time.sleep(0.6)
+    check(dialog_shown(session.shot("how-to-play")), "a click on \"How to play\" opens the information")
+    session.key("Return")
+    check(not dialog_shown(session.shot("how-to-play-closed")), "OK closes it")
+
+
 def find_grass_cell(screen, grass):
     for row in range(3, 10):
         for column in range(0, 12):
@@ -338,6 +387,7 @@ def play(session, resources, close_box):
     check(dialog_shown(session.shot("menu-rules")), "Alt, Down, Enter in the menu opens the rules")
     session.key("Return")
     check(not dialog_shown(session.shot("rules-closed")), "OK closes them again")
+    english_menu(session)
     # Play time is counted when a game ends: let the signal run out.
     wait_for(lambda: session.shot("ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60, "the end of the game")
     check(True, "the signal runs until the game ends")
