@@ -246,6 +246,12 @@ def dialog_shown(screen):
     return white > 0.6
 
 
+def dialog_opens_and_closes(session, name, what):
+    check(dialog_shown(session.shot(name)), what)
+    session.key("Return")
+    check(not dialog_shown(session.shot(name + "-closed")), "OK closes it again")
+
+
 def popup_share(screen):
     """How much of the place under "Spel" shows the menu popup's colour."""
     popup = (240, 240, 235)
@@ -297,9 +303,7 @@ def english_menu(session):
     session.key("Up")
     session.xdotool("click", "1")
     time.sleep(0.6)
-    check(dialog_shown(session.shot("how-to-play")), "a click on \"How to play\" opens the information")
-    session.key("Return")
-    check(not dialog_shown(session.shot("how-to-play-closed")), "OK closes it")
+    dialog_opens_and_closes(session, "how-to-play", "a click on \"How to play\" opens the information")
 
 
 def find_grass_cell(screen, grass):
@@ -384,9 +388,7 @@ def play(session, resources, close_box):
     session.key("alt")
     session.key("Down", "Return")
     time.sleep(0.5)
-    check(dialog_shown(session.shot("menu-rules")), "Alt, Down, Enter in the menu opens the rules")
-    session.key("Return")
-    check(not dialog_shown(session.shot("rules-closed")), "OK closes them again")
+    dialog_opens_and_closes(session, "menu-rules", "Alt, Down, Enter in the menu opens the rules")
     english_menu(session)
     # Play time is counted when a game ends: let the signal run out.
     wait_for(lambda: session.shot("ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60, "the end of the game")
