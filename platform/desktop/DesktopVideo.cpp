@@ -45,11 +45,29 @@ struct Video {
     uint32_t renderTicks = 0; // when the last picture was shown
 } video;
 
+// The usable area (without panels) of the screen the window is on, or of
+// the first screen before there is a window.
+bool usableArea(SDL_Rect& usable) {
+    int display = video.window ? SDL_GetWindowDisplayIndex(video.window) : 0;
+    return SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0;
+}
+
 int largestWindowScale() {
     SDL_Rect usable;
-    int display = SDL_GetWindowDisplayIndex(video.window);
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return 1;
+    if (!usableArea(usable)) return 1;
     return comfortableScale(usable.w, usable.h);
+}
+
+int windowWidth(int scale) { return FIELD_WIDTH * scale; }
+int windowHeight(int scale) { return (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * scale; }
+
+// Gives the window its size for a scale, centred on the screen for that size.
+void placeWindow(int scale) {
+    SDL_SetWindowSize(video.window, windowWidth(scale), windowHeight(scale));
+    SDL_Rect usable;
+    if (!usableArea(usable)) return;
+    WindowPlace place = centredWindow(usable.x, usable.y, usable.w, usable.h, windowWidth(scale), windowHeight(scale));
+    SDL_SetWindowPosition(video.window, place.x, place.y);
 }
 
 void updateLayout() {
@@ -175,15 +193,19 @@ bool openVideo(const platform::WindowDescription& description) {
     video.menu = description.menu;
     video.cursorImage = description.cursor;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    video.window = SDL_CreateWindow(description.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                    FIELD_WIDTH, FIELD_HEIGHT + MENU_STRIP_HEIGHT, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Made at its final size and place: a hidden window resized later would
+    // still be centred by SDL for the size it was made with.
+    video.windowScale = largestWindowScale();
+    SDL_Rect usable{0, 0, windowWidth(video.windowScale), windowHeight(video.windowScale)};
+    usableArea(usable);
+    WindowPlace place = centredWindow(usable.x, usable.y, usable.w, usable.h, windowWidth(video.windowScale),
+                                      windowHeight(video.windowScale));
+    video.window = SDL_CreateWindow(description.title.c_str(), place.x, place.y, windowWidth(video.windowScale),
+                                    windowHeight(video.windowScale), SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!video.window) {
         std::fprintf(stderr, "didavav: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    video.windowScale = largestWindowScale();
-    SDL_SetWindowSize(video.window, FIELD_WIDTH * video.windowScale, (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * video.windowScale);
-    SDL_SetWindowPosition(video.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
     if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
     if (video.renderer)
@@ -301,15 +323,14 @@ void changeScale(int step) {
     int scale = std::clamp(video.windowScale + step, 1, std::max(1, largestWindowScale()));
     if (scale == video.windowScale) return;
     video.windowScale = scale;
-    SDL_SetWindowSize(video.window, FIELD_WIDTH * scale, (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * scale);
+    placeWindow(scale);
 }
 
 void toggleFullscreen() {
     if (!video.window) return;
     video.fullscreen = !video.fullscreen;
     SDL_SetWindowFullscreen(video.window, video.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!video.fullscreen)
-        SDL_SetWindowSize(video.window, FIELD_WIDTH * video.windowScale, (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * video.windowScale);
+    if (!video.fullscreen) placeWindow(video.windowScale);
 }
 
 bool windowToBackBuffer(int windowX, int windowY, int& x, int& y) {

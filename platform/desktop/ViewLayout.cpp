@@ -12,6 +12,13 @@ int comfortableScale(int usableWidth, int usableHeight) {
     return scale;
 }
 
+WindowPlace centredWindow(int usableX, int usableY, int usableWidth, int usableHeight, int width, int height) {
+    WindowPlace place;
+    place.x = usableX + std::max(0, (usableWidth - width) / 2);
+    place.y = usableY + std::max(0, (usableHeight - height) / 2);
+    return place;
+}
+
 ViewLayout layoutView(int outputWidth, int outputHeight) {
     ViewLayout layout;
     layout.scale = std::max(1, std::min(outputWidth / FIELD_WIDTH, outputHeight / (FIELD_HEIGHT + MENU_STRIP_HEIGHT)));

@@ -23,6 +23,15 @@ struct ViewLayout {
 // frame and the desktop's panels; at least 1.
 int comfortableScale(int usableWidth, int usableHeight);
 
+struct WindowPlace {
+    int x = 0, y = 0;
+};
+
+// Where a window of that size goes on the usable area of a screen: centred,
+// but never with its top or left edge off the area, so the menu bar stays
+// in reach even on a screen smaller than the window.
+WindowPlace centredWindow(int usableX, int usableY, int usableWidth, int usableHeight, int width, int height);
+
 // The layout for an output area: the largest scale at which menu strip and
 // field fit (at least 1), the menu strip at the top, the field centred in
 // the rest.

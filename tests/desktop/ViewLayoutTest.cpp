@@ -11,6 +11,22 @@ TEST(ViewLayout, ComfortableScaleLeavesRoomOnCommonScreens) {
     for (const Case& c : cases) EXPECT_EQ(comfortableScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }
 
+TEST(ViewLayout, WindowsAreCentredForTheirOwnSize) {
+    struct Case { int usableX, usableY, usableWidth, usableHeight, scale, x, y; } cases[] = {
+        {0, 0, 1600, 1200, 3, 170, 120},
+        {0, 0, 1920, 1080, 2, 540, 220},
+        {0, 32, 1920, 1048, 2, 540, 236}, // a panel along the top
+        {1920, 0, 1280, 1024, 2, 2140, 192}, // a second screen
+        {0, 0, 400, 300, 1, 0, 0}, // larger than the screen: the corner stays on it
+    };
+    for (const Case& c : cases) {
+        WindowPlace place = centredWindow(c.usableX, c.usableY, c.usableWidth, c.usableHeight, FIELD_WIDTH * c.scale,
+                                          (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * c.scale);
+        EXPECT_EQ(place.x, c.x) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(place.y, c.y) << c.usableWidth << "x" << c.usableHeight;
+    }
+}
+
 TEST(ViewLayout, WindowedFieldSitsUnderTheMenuStrip) {
     ViewLayout layout = layoutView(840, 640);
     EXPECT_EQ(layout.scale, 2);

@@ -15,6 +15,7 @@ import tempfile
 import time
 
 FIELD_W, FIELD_H, MENU_H = 420, 300, 20
+SCREEN_W, SCREEN_H = 1280, 1024
 TITLE = "Solvind Didavav ED"
 TRANSPARENT = (255, 0, 255)
 
@@ -133,7 +134,7 @@ class Session:
             if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
                 continue
             log = open(os.path.join(self.workdir, "xvfb.log"), "w")
-            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
                                          stdout=log, stderr=log)
             self.display = ":%d" % number
             try:
@@ -182,6 +183,9 @@ class Session:
               geometry["HEIGHT"] == (FIELD_H + MENU_H) * self.scale,
               "the window is the play field and the menu strip at a whole scale (%dx%d, scale %d)" %
               (geometry["WIDTH"], geometry["HEIGHT"], self.scale))
+        check(abs(self.left - (SCREEN_W - geometry["WIDTH"]) // 2) <= 1 and
+              abs(self.top - (SCREEN_H - geometry["HEIGHT"]) // 2) <= 1,
+              "the window is centred on the screen for its size (at %d,%d)" % (self.left, self.top))
         # Without a window manager the keyboard goes where the pointer is,
         # whatever has the input focus: keep the pointer on the window.
         self.xdotool("mousemove", str(self.left + geometry["WIDTH"] // 2), str(self.top + geometry["HEIGHT"] - 4))
