@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/DesktopMenu.h"
+#include "platform/desktop/FontGlyphs.h"
 #include "platform/desktop/FrameConversion.h"
 
 namespace desktop {
@@ -135,7 +136,8 @@ ImFont* addFont(float pixels) {
     ImFont* font = nullptr;
     if (FILE* probe = std::fopen(FONT_PATH, "rb")) {
         std::fclose(probe);
-        font = io.Fonts->AddFontFromFileTTF(FONT_PATH, pixels, nullptr, io.Fonts->GetGlyphRangesDefault());
+        static_assert(sizeof(ImWchar) == sizeof(uint16_t), "the glyph ranges are 16-bit characters");
+        font = io.Fonts->AddFontFromFileTTF(FONT_PATH, pixels, nullptr, reinterpret_cast<const ImWchar*>(FONT_GLYPH_RANGES));
     }
     if (!font) {
         // ImGui's own face still covers Latin-1, so the Swedish texts show.
