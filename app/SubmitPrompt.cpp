@@ -10,8 +10,8 @@ intptr_t submitPromptProcedure(platform::Dialog* dialog, uint32_t message, uintp
     case platform::DLG_INITDIALOG:
         platform::setDialogCaption(dialog, "Registrera / Register");
         platform::setDialogItemText(dialog, SUBMIT_PROMPT_TEXT_ID,
-                                    "Vill du skicka din highscore till Internet?\r\n\r\n"
-                                    "Would You like to submit your highscore to the Internet?");
+            "Vill du skicka din highscore till Internet?\r\n\r\n"
+            "Would You like to submit your highscore to the Internet?");
         return 0;
     case platform::DLG_COMMAND:
         if (wParam == 1) {

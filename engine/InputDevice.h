@@ -17,8 +17,8 @@ public:
     int32_t primaryEvent = 0;
     int32_t secondaryHeld = 0;
     int32_t secondaryEvent = 0;
-    int32_t vertical = 0;        // -1 up, +1 down
-    int32_t horizontal = 0;      // -1 left, +1 right
+    int32_t vertical = 0;   // -1 up, +1 down
+    int32_t horizontal = 0; // -1 left, +1 right
     int32_t verticalEvent = 0;
     int32_t horizontalEvent = 0;
 };

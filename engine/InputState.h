@@ -18,7 +18,10 @@ public:
     void poll() override;
 
     // Direction codes of lastDirection, and the order of the per-key arrays.
-    enum : int32_t { RIGHT = 0, DOWN = 1, LEFT = 2, UP = 3 };
+    enum : int32_t { RIGHT = 0,
+        DOWN = 1,
+        LEFT = 2,
+        UP = 3 };
 
     KeyReader reader;
     // Code of the newest arrow key still held; -1 until one is pressed.

@@ -21,8 +21,8 @@ public:
     // Raised by a pulse that stops the signal; ends the game.
     bool& signalStopped() { return spareFlag; }
 
-    bool busy = false;      // a long pause runs; the tray hides its offer
-    int32_t heldKind = -1;  // deflector kind in the hand, -1 for none
+    bool busy = false;     // a long pause runs; the tray hides its offer
+    int32_t heldKind = -1; // deflector kind in the hand, -1 for none
     int32_t pauseFrames = 0;
     Game& game;
 };

@@ -167,7 +167,7 @@ void LevelMap::draw() {
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column) {
             tileSet->drawFrame(originX + column * cellWidth, originY + row * cellHeight,
-                               cells[column + row * columns]->tile);
+                cells[column + row * columns]->tile);
         }
     }
 }

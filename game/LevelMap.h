@@ -52,7 +52,7 @@ public:
     int32_t originY = 0;
     ImageSet* tileSet = nullptr; // not owned
     TileKind kindTable[TILE_COUNT];
-    int32_t housesPlaced = 0;    // houses the last generate put on the map
+    int32_t housesPlaced = 0; // houses the last generate put on the map
 
 private:
     void placeRockBlock(int32_t width, int32_t height, int32_t firstTile);

@@ -8,6 +8,6 @@ public:
     MapCell();
     virtual ~MapCell();
 
-    int32_t tile = 0;      // index into the tile set, 0..27
-    bool visited = false;  // a pulse has passed the middle; kept until the next level
+    int32_t tile = 0;     // index into the tile set, 0..27
+    bool visited = false; // a pulse has passed the middle; kept until the next level
 };

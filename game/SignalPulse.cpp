@@ -11,7 +11,11 @@
 
 namespace {
 
-enum : int32_t { RIGHT = 0, DOWN = 1, LEFT = 2, UP = 3, BLOCKED = -1 };
+enum : int32_t { RIGHT = 0,
+    DOWN = 1,
+    LEFT = 2,
+    UP = 3,
+    BLOCKED = -1 };
 
 // The new direction of a pulse past the middle of a deflector cell, by its
 // direction and the deflector kind (tile - 2). Each deflector joins two
@@ -94,7 +98,7 @@ void SignalPulse::update() {
     int32_t halfW = cellWidth / 2;
     int32_t halfH = cellHeight / 2;
     bool beforeMiddle = (direction == RIGHT && xIn <= halfW) || (direction == DOWN && yIn <= halfH) ||
-                        (direction == LEFT && xIn >= halfW) || (direction == UP && yIn >= halfH);
+        (direction == LEFT && xIn >= halfW) || (direction == UP && yIn >= halfH);
     if (beforeMiddle) {
         return;
     }

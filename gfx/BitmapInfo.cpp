@@ -2,7 +2,7 @@
 
 uint32_t little32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+        static_cast<uint32_t>(p[3]) << 24;
 }
 
 namespace {

@@ -87,9 +87,9 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
     } else if (n >= 4) {
         for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
             const __m128i s = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(in))),
-                                                 _mm_cvtsi32_si128(static_cast<int>(load4(in + n - 4))));
+                _mm_cvtsi32_si128(static_cast<int>(load4(in + n - 4))));
             const __m128i d = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(load4(out))),
-                                                 _mm_cvtsi32_si128(static_cast<int>(load4(out + n - 4))));
+                _mm_cvtsi32_si128(static_cast<int>(load4(out + n - 4))));
             const __m128i r = select16(s, d, transparent);
             store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(r)));
             store4(out + n - 4, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 4))));
@@ -301,5 +301,5 @@ bool Image::loadBitmap(const ResourceName& name) {
     const uint32_t bitsOffset = little32(file.data + 10);
     if (bitsOffset < FILE_HEADER_SIZE) return false;
     return loadBitmapBytes(file.data + FILE_HEADER_SIZE, static_cast<uint32_t>(file.size) - FILE_HEADER_SIZE,
-                           bitsOffset - FILE_HEADER_SIZE);
+        bitsOffset - FILE_HEADER_SIZE);
 }

@@ -13,7 +13,7 @@ constexpr uint8_t TRANSPARENT_INDEX = 236;
 
 class Image {
 public:
-    Image();                              // 16 x 16
+    Image(); // 16 x 16
     Image(int32_t width, int32_t height);
     // 16 x 16, then loadBitmap(name), whose result is not reported.
     explicit Image(const ResourceName& name);

@@ -11,7 +11,9 @@ class Screen;
 
 class NumberDisplay : public GuardedInt {
 public:
-    enum : int32_t { ALIGN_CENTRE = 0, ALIGN_LEFT = 1, ALIGN_RIGHT = 2 };
+    enum : int32_t { ALIGN_CENTRE = 0,
+        ALIGN_LEFT = 1,
+        ALIGN_RIGHT = 2 };
 
     NumberDisplay(ImageSet* digits, Screen* screen);
     ~NumberDisplay() override = default;
@@ -21,11 +23,11 @@ public:
     // draw begins, so whoever drew from the set last decides the spacing.
     void draw();
 
-    int32_t minDigits = 0;   // leading zeros up to this many digits (at most 9)
-    int32_t spacing = 0;     // pixels between two digit pictures
+    int32_t minDigits = 0;          // leading zeros up to this many digits (at most 9)
+    int32_t spacing = 0;            // pixels between two digit pictures
     int32_t alignment = ALIGN_LEFT; // other values act as ALIGN_LEFT
     int32_t anchorX = 0;
-    int32_t anchorY = 0;     // top row of the digits
+    int32_t anchorY = 0; // top row of the digits
     ImageSet* digits;
-    Screen* screen;          // null: never draws
+    Screen* screen; // null: never draws
 };

@@ -77,11 +77,11 @@ bool HttpSession::open(ScoreSubmission& record) {
 }
 
 std::optional<std::string> HttpSession::postRequest(ScoreSubmission& record, const std::string& path, const std::string& header,
-                                                    const std::string& body) {
+    const std::string& body) {
     request = functions.httpOpenRequest(connection, "POST", path.c_str(), nullptr, nullptr, nullptr, 0, 0);
     if (!request) recordLastResponse(record);
     if (functions.httpSendRequest(request, header.c_str(), static_cast<uint32_t>(header.size()), body.data(),
-                                  static_cast<uint32_t>(body.size())) != 1)
+            static_cast<uint32_t>(body.size())) != 1)
         recordLastResponse(record);
 
     std::vector<char> buffer(HTTP_READ_BYTES + 1, '\0');

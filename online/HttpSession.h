@@ -30,7 +30,7 @@ public:
     // is then in the record). Every step is tried on the handles there are,
     // so the record ends with the last failure.
     std::optional<std::string> postRequest(ScoreSubmission& record, const std::string& path, const std::string& header,
-                                           const std::string& body);
+        const std::string& body);
     // Closes the connection, then the session.
     void close();
     // resultText = the library's last response text (127 characters at

@@ -26,8 +26,7 @@ std::string decimal(int64_t number) { return std::to_string(number); }
 // reads one: an optional sign and digits. Nothing when there are no digits.
 // Beyond the 32-bit range it stays at the range's end.
 std::optional<int32_t> leadingNumber(const std::string& text, size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n' ||
-                                text[at] == '\v' || text[at] == '\f'))
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n' || text[at] == '\v' || text[at] == '\f'))
         ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-constexpr int32_t GAME_ID = 11;             // this game on the platform
-constexpr int USER_NAME_MAX_CHARS = 64;     // what the dialog accepts
+constexpr int32_t GAME_ID = 11;         // this game on the platform
+constexpr int USER_NAME_MAX_CHARS = 64; // what the dialog accepts
 constexpr int PASSWORD_MAX_CHARS = 16;
 constexpr size_t REPLY_TEXT_MAX_CHARS = 255;
 constexpr size_t ERROR_TEXT_MAX_CHARS = 127;
 
 // Result codes besides the server's own first numbers 0 to 3.
-constexpr int32_t RESULT_NO_HTTP = -1;          // the HTTP library cannot be loaded
+constexpr int32_t RESULT_NO_HTTP = -1;           // the HTTP library cannot be loaded
 constexpr int32_t RESULT_TRANSPORT_ERROR = -100; // the exchange failed on the way
 // A reply that does not begin with a number (an HTML error page, a proxy's
 // notice) is no answer of ours: it must never pass for an acceptance.
@@ -21,16 +21,16 @@ constexpr int32_t RESULT_NOT_A_NUMBER = -101;
 // The submission record, one for the process. The texts are UTF-8 here and
 // go to the server in Windows-1252.
 struct ScoreSubmission {
-    std::string userName;         // an e-mail address
+    std::string userName; // an e-mail address
     int32_t gameId = GAME_ID;
     std::string password;
-    int32_t score = 0;            // the best score as a number
-    int32_t bestPlayTime = 0;     // ms of play of the game that reached it
-    int32_t totalPlayTime = 0;    // ms of play stored plus this run's
+    int32_t score = 0;         // the best score as a number
+    int32_t bestPlayTime = 0;  // ms of play of the game that reached it
+    int32_t totalPlayTime = 0; // ms of play stored plus this run's
     bool tampered = false;
     int32_t resultCode = 0;
-    std::string resultText;       // the reply, or what went wrong
-    int32_t versionGameId = 1;    // the second line of the last reply, or 0
+    std::string resultText;    // the reply, or what went wrong
+    int32_t versionGameId = 1; // the second line of the last reply, or 0
     // Whether the last attempt got any reply from the server. When none
     // came, nothing was submitted and the best score is kept for another
     // attempt.

@@ -123,7 +123,7 @@ std::string urlQueryValue(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                     c == '_' || c == '~' || c == '@';
+            c == '_' || c == '~' || c == '@';
         if (plain) {
             out += static_cast<char>(c);
         } else {

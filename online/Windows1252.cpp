@@ -6,8 +6,38 @@ namespace {
 
 // The characters of bytes 0x80 to 0x9F; 0 where the code page has none.
 const uint16_t HIGH_CONTROLS[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC,
+    0,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0,
+    0x017D,
+    0,
+    0,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0,
+    0x017E,
+    0x0178,
 };
 
 char encode(uint32_t code) {
@@ -24,8 +54,13 @@ std::string toWindows1252(const std::string& utf8) {
     size_t at = 0;
     while (at < utf8.size() && utf8[at] != '\0') {
         unsigned char lead = static_cast<unsigned char>(utf8[at]);
-        int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2
+            : (lead & 0xF0) == 0xE0                          ? 3
+            : (lead & 0xF8) == 0xF0                          ? 4
+                                                             : 0;
+        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F
+            : length == 3                                ? lead & 0x0F
+                                                         : lead & 0x07;
         bool proper = length > 0 && at + static_cast<size_t>(length) <= utf8.size();
         for (int i = 1; proper && i < length; ++i) {
             unsigned char next = static_cast<unsigned char>(utf8[at + static_cast<size_t>(i)]);

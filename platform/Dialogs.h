@@ -16,7 +16,11 @@ enum : uint32_t {
     DLG_IDLE = 0x0121,       // the modal loop runs; sent regularly while nothing else happens
 };
 
-enum class ControlKind : uint8_t { PUSHBUTTON, DEFPUSHBUTTON, EDIT, GROUPBOX, STATIC };
+enum class ControlKind : uint8_t { PUSHBUTTON,
+    DEFPUSHBUTTON,
+    EDIT,
+    GROUPBOX,
+    STATIC };
 
 enum : uint32_t {
     STYLE_TABSTOP = 0x0001,
@@ -31,15 +35,15 @@ enum : uint32_t {
 
 struct DialogControl {
     ControlKind kind = ControlKind::STATIC;
-    int id = -1;            // -1 for controls without an id
-    std::string text;       // UTF-8
+    int id = -1;                             // -1 for controls without an id
+    std::string text;                        // UTF-8
     int x = 0, y = 0, width = 0, height = 0; // dialog units
     uint32_t style = 0;
 };
 
 struct DialogTemplate {
     int resourceId = 0;
-    std::string caption;    // UTF-8
+    std::string caption;       // UTF-8
     int width = 0, height = 0; // dialog units
     bool systemMenu = false;   // has a close box
     std::string fontName;

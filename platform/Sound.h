@@ -9,7 +9,9 @@ namespace platform {
 
 // The voice a buffer plays for its effect: the main buffer, or one of the
 // two duplicates that share its samples.
-enum class SoundVoice : uint8_t { MAIN, FIRST, SECOND };
+enum class SoundVoice : uint8_t { MAIN,
+    FIRST,
+    SECOND };
 
 // Status flags of a buffer.
 enum : uint32_t {
@@ -68,7 +70,7 @@ void setSoundBufferPan(SoundBuffer buffer, int32_t pan);
 // memory, valid for the life of the process), so the platform never reads
 // the game's resources itself; null samples play nothing.
 void playWaveResource(int soundId, const uint8_t* format, uint32_t formatSize, const uint8_t* samples,
-                      uint32_t sampleBytes, bool looping);
+    uint32_t sampleBytes, bool looping);
 // Silences the wave player, whatever it plays. `soundId` is the effect that
 // asks, for the record only.
 void stopWavePlayer(int soundId);

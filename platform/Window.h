@@ -69,9 +69,9 @@ struct CursorImage {
 };
 
 struct WindowDescription {
-    std::string title;          // also the class name
-    int outerWidth = 426;       // the frame as on the original platform; the
-    int outerHeight = 344;      // client area inside it is 420 x 300
+    std::string title;     // also the class name
+    int outerWidth = 426;  // the frame as on the original platform; the
+    int outerHeight = 344; // client area inside it is 420 x 300
     int clientWidth = 420;
     int clientHeight = 300;
     std::vector<MenuItem> menu; // the menu bar, left to right

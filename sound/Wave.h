@@ -9,7 +9,7 @@
 struct WaveImage {
     const uint8_t* format = nullptr; // body of the first "fmt " chunk
     uint32_t formatSize = 0;
-    const uint8_t* data = nullptr;   // body of the first "data" chunk
+    const uint8_t* data = nullptr; // body of the first "data" chunk
     uint32_t dataSize = 0;
 };
 

@@ -103,7 +103,8 @@ void fail(uint32_t error, const std::string& text) {
     lastText = text;
 }
 
-template <typename T> T* find(HttpHandle handle, std::unique_ptr<T> Handle::*member) {
+template <typename T>
+T* find(HttpHandle handle, std::unique_ptr<T> Handle::*member) {
     auto found = handles.find(handle);
     if (found == handles.end() || !(found->second.*member)) {
         fail(ERROR_INVALID_HANDLE, "Ogiltigt handtag / Invalid handle");
@@ -163,7 +164,7 @@ HttpHandle internetOpen(const char* agent, uint32_t accessType, const char*, con
 }
 
 HttpHandle internetConnect(HttpHandle session, const char* host, uint16_t port, const char*, const char*, uint32_t service,
-                           uint32_t, uintptr_t) {
+    uint32_t, uintptr_t) {
     if (!find(session, &Handle::session)) return 0;
     if (service != HTTP_SERVICE_HTTP || !host || !*host) {
         fail(ERROR_BASE + 3, "Endast HTTP / Only HTTP is supported");
@@ -178,7 +179,7 @@ HttpHandle internetConnect(HttpHandle session, const char* host, uint16_t port, 
 }
 
 HttpHandle httpOpenRequest(HttpHandle connection, const char* verb, const char* path, const char*, const char*,
-                           const char** acceptTypes, uint32_t, uintptr_t) {
+    const char** acceptTypes, uint32_t, uintptr_t) {
     if (!find(connection, &Handle::connection)) return 0;
     Handle handle;
     handle.request = std::make_unique<Request>();
@@ -288,7 +289,8 @@ int internetCloseHandle(HttpHandle handle) {
     return 1;
 }
 
-template <typename F> bool resolveCurl(void* module, const char* name, F& function) {
+template <typename F>
+bool resolveCurl(void* module, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(module, name));
     return function != nullptr;
 }
@@ -310,11 +312,11 @@ HttpLibrary* loadCurlHttpLibrary() {
         library->module = module;
         Curl& c = library->curl;
         bool complete = resolveCurl(module, "curl_global_init", c.globalInit) && resolveCurl(module, "curl_easy_init", c.easyInit) &&
-                        resolveCurl(module, "curl_easy_setopt", c.easySetopt) && resolveCurl(module, "curl_easy_perform", c.easyPerform) &&
-                        resolveCurl(module, "curl_easy_cleanup", c.easyCleanup) &&
-                        resolveCurl(module, "curl_easy_strerror", c.easyStrerror) &&
-                        resolveCurl(module, "curl_slist_append", c.slistAppend) &&
-                        resolveCurl(module, "curl_slist_free_all", c.slistFreeAll);
+            resolveCurl(module, "curl_easy_setopt", c.easySetopt) && resolveCurl(module, "curl_easy_perform", c.easyPerform) &&
+            resolveCurl(module, "curl_easy_cleanup", c.easyCleanup) &&
+            resolveCurl(module, "curl_easy_strerror", c.easyStrerror) &&
+            resolveCurl(module, "curl_slist_append", c.slistAppend) &&
+            resolveCurl(module, "curl_slist_free_all", c.slistFreeAll);
         if (!complete || c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             dlclose(module);
             continue;

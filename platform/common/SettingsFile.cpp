@@ -59,7 +59,9 @@ bool makeDirectories(const std::string& directory) {
     return mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-enum class ReadResult { MISSING, READ, UNREADABLE };
+enum class ReadResult { MISSING,
+    READ,
+    UNREADABLE };
 
 ReadResult readWholeFile(const std::string& path, std::string& text) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

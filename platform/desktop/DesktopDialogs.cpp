@@ -25,16 +25,16 @@ public:
     const DialogTemplate* dialogTemplate = nullptr;
     DialogProcedure procedure = nullptr;
     std::string caption;
-    std::vector<std::string> texts;            // one per control
-    std::vector<DialogColours> colours;        // one per control
-    std::vector<bool> ownColours;              // the procedure chose them
-    int focus = -1;                            // index of the focused control
-    bool focusMoved = true;                    // give ImGui's keyboard focus to it
-    float scrollLines = 0;                     // keyboard scrolling of a focused text
-    std::vector<int> commands;                 // buttons pressed in the last frame
+    std::vector<std::string> texts;     // one per control
+    std::vector<DialogColours> colours; // one per control
+    std::vector<bool> ownColours;       // the procedure chose them
+    int focus = -1;                     // index of the focused control
+    bool focusMoved = true;             // give ImGui's keyboard focus to it
+    float scrollLines = 0;              // keyboard scrolling of a focused text
+    std::vector<int> commands;          // buttons pressed in the last frame
     bool ended = false;
     intptr_t result = 0;
-    int serial = 0;                            // keeps ImGui ids apart when dialogs nest
+    int serial = 0; // keeps ImGui ids apart when dialogs nest
 };
 
 } // namespace platform
@@ -95,7 +95,7 @@ ImVec2 unitsToPoints(int x, int y, float top) { return ImVec2(x * dialogUnitX(),
 void drawFocusRing(float inset) {
     ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
     ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset),
-                                        IM_COL32(0, 0, 0, 160), 0.0f, 0, 1.0f);
+        IM_COL32(0, 0, 0, 160), 0.0f, 0, 1.0f);
 }
 
 void drawButton(Dialog& dialog, size_t index, const DialogControl& control, ImVec2 size) {
@@ -166,7 +166,7 @@ void drawGroupBox(const std::string& text, ImVec2 position, ImVec2 size) {
     ImVec2 label(min.x + 3.0f * dialogUnitX(), origin.y + position.y);
     ImVec2 extent = ImGui::CalcTextSize(text.c_str());
     draw->AddRectFilled(ImVec2(label.x - 1, label.y), ImVec2(label.x + extent.x + 1, label.y + extent.y),
-                        ImGui::GetColorU32(ImGuiCol_WindowBg));
+        ImGui::GetColorU32(ImGuiCol_WindowBg));
     draw->AddText(label, ImGui::GetColorU32(ImGuiCol_Text), text.c_str());
 }
 
@@ -179,14 +179,13 @@ void drawDialog(Dialog& dialog, bool active) {
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     if (active) ImGui::SetNextWindowFocus();
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
-                             ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNavInputs;
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+        ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNavInputs;
     bool open = true;
     std::string name = dialog.caption + "###dialog" + std::to_string(dialog.serial);
     ImGui::Begin(name.c_str(), dialogTemplate.systemMenu ? &open : nullptr, flags);
     ImGui::BeginDisabled(!active);
-    if (active && dialog.focusMoved && (dialog.focus < 0 || dialogTemplate.controls[size_t(dialog.focus)].kind != ControlKind::EDIT ||
-                                        isReadOnlyText(dialogTemplate.controls[size_t(dialog.focus)])))
+    if (active && dialog.focusMoved && (dialog.focus < 0 || dialogTemplate.controls[size_t(dialog.focus)].kind != ControlKind::EDIT || isReadOnlyText(dialogTemplate.controls[size_t(dialog.focus)])))
         ImGui::ClearActiveID(); // the focus left an edit for a button or a text
     for (size_t i = 0; i < dialogTemplate.controls.size(); ++i) {
         const DialogControl& control = dialogTemplate.controls[i];

@@ -11,10 +11,10 @@ namespace {
 
 // One open popup for the mouse and the keyboard alike, so either may carry
 // on what the other began.
-int openEntry = -1;      // the bar entry whose popup is open
-int highlighted = -1;    // its highlighted item, -1 for none
-bool altAlone = false;   // Alt is down and nothing else was pressed with it
-int chosenByKey = -1;    // a command chosen with Enter, sent by the next draw
+int openEntry = -1;           // the bar entry whose popup is open
+int highlighted = -1;         // its highlighted item, -1 for none
+bool altAlone = false;        // Alt is down and nothing else was pressed with it
+int chosenByKey = -1;         // a command chosen with Enter, sent by the next draw
 std::vector<float> entryLeft; // where each bar entry starts, for its popup
 
 // ImGui takes "##" as the start of a hidden id, and an empty label would
@@ -57,8 +57,8 @@ bool drawPopup(const std::vector<platform::MenuItem>& menu, float height, int& c
     float left = size_t(openEntry) < entryLeft.size() ? entryLeft[size_t(openEntry)] : 0.0f;
     ImGui::SetNextWindowPos(ImVec2(left, height));
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_PopupBg));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImGui::GetStyle().FramePadding);
     bool hovered = false;
@@ -171,7 +171,7 @@ bool handleMenuKey(const std::vector<platform::MenuItem>& menu, const SDL_Event&
     }
     if (openEntry < 0) return false;
     if (!down) return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE || key == SDLK_ESCAPE ||
-                      key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
+        key == SDLK_UP || key == SDLK_DOWN || key == SDLK_LEFT || key == SDLK_RIGHT;
     int count = int(menu[size_t(openEntry)].items.size());
     switch (key) {
     case SDLK_ESCAPE: close(); return true;

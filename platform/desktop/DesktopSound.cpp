@@ -277,7 +277,7 @@ bool openOutput() {
 }
 
 std::shared_ptr<Samples> playerSound(int soundId, const uint8_t* formatBytes, uint32_t formatSize,
-                                     const uint8_t* data, uint32_t dataSize) {
+    const uint8_t* data, uint32_t dataSize) {
     auto known = playerSounds.find(soundId);
     if (known != playerSounds.end()) return known->second;
     platform::SoundFormat format;
@@ -406,7 +406,7 @@ void setSoundBufferPan(SoundBuffer buffer, int32_t pan) {
 }
 
 void playWaveResource(int soundId, const uint8_t* format, uint32_t formatSize, const uint8_t* samplesIn,
-                      uint32_t sampleBytes, bool looping) {
+    uint32_t sampleBytes, bool looping) {
     // Without the device the game asked for, the player still tries once to
     // get an output of its own; after that it stays silent.
     if (!desktop::output) {

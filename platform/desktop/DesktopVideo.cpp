@@ -35,8 +35,8 @@ struct Video {
     bool fullscreen = false;
     int windowScale = 1; // window points per back-buffer pixel, windowed
     ViewLayout layout;
-    float ratio = 1.0f;  // output pixels per window point (HiDPI)
-    int fontScale = 0;   // the layout scale the font was made for
+    float ratio = 1.0f; // output pixels per window point (HiDPI)
+    int fontScale = 0;  // the layout scale the font was made for
     float unitX = 1.5f, unitY = 1.625f;
     uint32_t pixelTable[256] = {};
     std::vector<platform::MenuItem> menu;
@@ -201,9 +201,9 @@ bool openVideo(const platform::WindowDescription& description) {
     SDL_Rect usable{0, 0, windowWidth(video.windowScale), windowHeight(video.windowScale)};
     usableArea(usable);
     WindowPlace place = centredWindow(usable.x, usable.y, usable.w, usable.h, windowWidth(video.windowScale),
-                                      windowHeight(video.windowScale));
+        windowHeight(video.windowScale));
     video.window = SDL_CreateWindow(description.title.c_str(), place.x, place.y, windowWidth(video.windowScale),
-                                    windowHeight(video.windowScale), SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+        windowHeight(video.windowScale), SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!video.window) {
         std::fprintf(stderr, "didavav: cannot open a window: %s\n", SDL_GetError());
         return false;

@@ -91,7 +91,7 @@ void translateMouse(const SDL_Event& event) {
     }
     // The flags are those after the change, as the game's messages carry them.
     queue.push_back(platform::Message{id, mouseKeyFlags(SDL_GetMouseState(nullptr, nullptr), SDL_GetModState()),
-                                      platform::makePositionParam(x, y)});
+        platform::makePositionParam(x, y)});
 }
 
 void pumpEvents() {
@@ -160,7 +160,7 @@ bool isCloseRequest(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
     // Without a window manager nobody turns Alt-F4 into a close request.
     return event.type == SDL_KEYDOWN && !event.key.repeat &&
-           windowKeyOf(event.key.keysym.sym, event.key.keysym.mod, false) == WindowKey::CLOSE;
+        windowKeyOf(event.key.keysym.sym, event.key.keysym.mod, false) == WindowKey::CLOSE;
 }
 
 bool handleCommonEvent(const SDL_Event& event, bool dialogOpen) {

@@ -11,7 +11,7 @@ void buildPixelTable(const platform::PaletteColour colours[256], uint32_t table[
 }
 
 void convertFrame(const uint8_t* source, int width, int height, const uint32_t table[256],
-                  uint32_t* destination, int destinationPitch) {
+    uint32_t* destination, int destinationPitch) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* from = source + static_cast<intptr_t>(y) * width;
         uint32_t* to = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(destination) + static_cast<intptr_t>(y) * destinationPitch);

@@ -14,6 +14,6 @@ void buildPixelTable(const platform::PaletteColour colours[256], uint32_t table[
 // Converts width x height indexed pixels (rows top-down, `width` bytes each)
 // into `destination`, whose rows are `destinationPitch` bytes apart.
 void convertFrame(const uint8_t* source, int width, int height, const uint32_t table[256],
-                  uint32_t* destination, int destinationPitch);
+    uint32_t* destination, int destinationPitch);
 
 } // namespace desktop

@@ -14,7 +14,12 @@ uint32_t mouseKeyFlags(uint32_t buttons, uint16_t modifiers);
 // The virtual-key code of a key, 0 for keys the game has no code for.
 int virtualKeyOf(SDL_Keycode key);
 
-enum class WindowKey { NONE, SCALE_UP, SCALE_DOWN, FULLSCREEN, MUTE, CLOSE };
+enum class WindowKey { NONE,
+    SCALE_UP,
+    SCALE_DOWN,
+    FULLSCREEN,
+    MUTE,
+    CLOSE };
 
 // What a key press means to the window. While a dialog is open the plain
 // letter M types an M, so only F12 mutes then.

@@ -7,7 +7,7 @@ namespace desktop {
 int comfortableScale(int usableWidth, int usableHeight) {
     int scale = 1;
     while (FIELD_WIDTH * (scale + 1) * 20 <= usableWidth * 17 &&
-           (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * (scale + 1) * 20 <= usableHeight * 17)
+        (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * (scale + 1) * 20 <= usableHeight * 17)
         ++scale;
     return scale;
 }

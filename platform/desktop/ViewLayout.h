@@ -12,9 +12,9 @@ constexpr int FIELD_HEIGHT = 300;
 constexpr int MENU_STRIP_HEIGHT = 20;
 
 struct ViewLayout {
-    int scale = 1;        // output pixels per back-buffer pixel
+    int scale = 1; // output pixels per back-buffer pixel
     int menuHeight = MENU_STRIP_HEIGHT;
-    int fieldX = 0;       // top-left corner of the play field, output pixels
+    int fieldX = 0; // top-left corner of the play field, output pixels
     int fieldY = MENU_STRIP_HEIGHT;
 };
 

@@ -14,7 +14,8 @@ namespace {
 
 void sayNoDisplay(const char* why) {
     std::fprintf(stderr, "didavav: no display to open the game's window on (%s). "
-                         "Start it from a graphical desktop session.\n", why);
+                         "Start it from a graphical desktop session.\n",
+        why);
 }
 
 // Starts SDL's video on the first driver that works, and on no other.

@@ -6,7 +6,7 @@
 
 namespace headless {
 
-extern uint32_t clockMs;  // what timeMs() returns
-extern uint32_t workMs;   // added by every updateDone()
+extern uint32_t clockMs; // what timeMs() returns
+extern uint32_t workMs;  // added by every updateDone()
 
 } // namespace headless

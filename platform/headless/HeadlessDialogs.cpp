@@ -56,8 +56,7 @@ void reportOpened(const platform::Dialog& dialog) {
         if (!texts.empty()) texts += ", ";
         texts += jsonString(std::to_string(control.id)) + ": " + jsonString(text);
     }
-    emitEvent("dialog", "\"template\": " + std::to_string(dialog.dialogTemplate->resourceId) +
-                            ", \"caption\": " + jsonString(dialog.caption) + ", \"texts\": {" + texts + "}");
+    emitEvent("dialog", "\"template\": " + std::to_string(dialog.dialogTemplate->resourceId) + ", \"caption\": " + jsonString(dialog.caption) + ", \"texts\": {" + texts + "}");
 }
 
 void command(platform::Dialog& dialog, platform::DialogProcedure procedure, int id) {
@@ -128,8 +127,7 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
         dialog.ended = true;
         dialog.result = 0;
     }
-    headless::emitEvent("dialogClosed", "\"template\": " + std::to_string(dialogTemplate.resourceId) +
-                                            ", \"button\": " + std::to_string(dialog.result));
+    headless::emitEvent("dialogClosed", "\"template\": " + std::to_string(dialogTemplate.resourceId) + ", \"button\": " + std::to_string(dialog.result));
     return dialog.result;
 }
 

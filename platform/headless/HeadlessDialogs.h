@@ -10,7 +10,10 @@
 namespace headless {
 
 struct DialogAction {
-    enum Kind { SET, PRESS, ESCAPE, CLOSEBOX };
+    enum Kind { SET,
+        PRESS,
+        ESCAPE,
+        CLOSEBOX };
     Kind kind = PRESS;
     int controlId = 0;
     std::string text; // for SET

@@ -14,7 +14,7 @@ namespace headless {
 struct PresentedFrame {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;             // width x height, rows top-down
+    std::vector<uint8_t> pixels;               // width x height, rows top-down
     platform::PaletteColour palette[256] = {}; // as realised when presented
 };
 

@@ -46,8 +46,7 @@ const char* voiceName(platform::SoundVoice voice) {
 }
 
 void report(int soundId, const char* action, const char* voice) {
-    emitEvent("sound", "\"id\": " + std::to_string(soundId) + ", \"action\": " + jsonString(action) +
-                           ", \"voice\": " + jsonString(voice));
+    emitEvent("sound", "\"id\": " + std::to_string(soundId) + ", \"action\": " + jsonString(action) + ", \"voice\": " + jsonString(voice));
 }
 
 uint32_t durationMs(const Buffer& b) {

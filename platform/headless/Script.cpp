@@ -63,8 +63,12 @@ bool parseKeyName(const std::string& name, int& virtualKey) {
         const char* name;
         int code;
     } KEYS[] = {
-        {"F1", platform::VK_F1},     {"LEFT", platform::VK_LEFT},   {"UP", platform::VK_UP},
-        {"RIGHT", platform::VK_RIGHT}, {"DOWN", platform::VK_DOWN}, {"SPACE", platform::VK_SPACE},
+        {"F1", platform::VK_F1},
+        {"LEFT", platform::VK_LEFT},
+        {"UP", platform::VK_UP},
+        {"RIGHT", platform::VK_RIGHT},
+        {"DOWN", platform::VK_DOWN},
+        {"SPACE", platform::VK_SPACE},
         {"RETURN", platform::VK_RETURN},
     };
     std::string upper;

@@ -239,7 +239,7 @@ int usage() {
     std::fputs("usage: didavav-headless [--start-time MS] [--work-ms MS] [--no-directsound]\n"
                "                        [--settings FILE | --settings-unavailable] [--http-missing] SCRIPT\n"
                "SCRIPT - reads the script from standard input as it comes.\n",
-               stderr);
+        stderr);
     return 2;
 }
 

@@ -35,8 +35,8 @@ void layOutSnake() {
         cell->visited = false;
     }
     for (int row = 0; row < 10; row += 2) {
-        levelMap.cell(0 + row * 13).tile = 2;        // from the right, down
-        levelMap.cell(0 + (row + 1) * 13).tile = 5;  // from above, right
+        levelMap.cell(0 + row * 13).tile = 2;       // from the right, down
+        levelMap.cell(0 + (row + 1) * 13).tile = 5; // from above, right
         if (row + 2 < 10) {
             levelMap.cell(12 + (row + 1) * 13).tile = 3; // from the left, down
             levelMap.cell(12 + (row + 2) * 13).tile = 4; // from above, left

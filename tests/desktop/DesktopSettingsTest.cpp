@@ -19,8 +19,7 @@ const char* KEY = "SOFTWARE\\plomek\\solvind";
 class DesktopSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("didavav-settings-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("didavav-settings-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }

@@ -18,7 +18,9 @@ bool inFont(uint32_t c) {
 // The code point starting at `at`, which moves past it.
 uint32_t decodeUtf8(const std::string& text, size_t& at) {
     unsigned char lead = static_cast<unsigned char>(text[at++]);
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2
+        : lead >= 0xC0                         ? 1
+                                               : 0;
     uint32_t c = more ? lead & (0x3F >> more) : lead;
     for (; more > 0 && at < text.size(); --more) c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
     return c;
@@ -29,7 +31,7 @@ uint32_t decodeUtf8(const std::string& text, size_t& at) {
 TEST(FontGlyphs, TypographyOfSwedishAndEnglishText) {
     // å ä ö é Å Ä Ö, – — ‘ ’ “ ” … € ™
     for (uint32_t c : {0xE5u, 0xE4u, 0xF6u, 0xE9u, 0xC5u, 0xC4u, 0xD6u, 0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu,
-                       0x201Du, 0x2026u, 0x20ACu, 0x2122u})
+             0x201Du, 0x2026u, 0x20ACu, 0x2122u})
         EXPECT_TRUE(inFont(c)) << std::hex << c;
 }
 

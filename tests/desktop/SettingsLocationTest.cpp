@@ -5,7 +5,11 @@
 using desktop::settingsFilePath;
 
 TEST(SettingsLocation, FollowsTheXdgRules) {
-    struct Case { const char* configHome; const char* home; const char* path; } cases[] = {
+    struct Case {
+        const char* configHome;
+        const char* home;
+        const char* path;
+    } cases[] = {
         {"/cfg", "/home/ada", "/cfg/didavav/settings.ini"},
         {nullptr, "/home/ada", "/home/ada/.config/didavav/settings.ini"},
         {"", "/home/ada", "/home/ada/.config/didavav/settings.ini"},

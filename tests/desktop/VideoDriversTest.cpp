@@ -6,7 +6,12 @@ using desktop::videoDriversToTry;
 
 TEST(VideoDrivers, OnlyDriversWithADisplayBehindThem) {
     using List = std::vector<std::string>;
-    struct Case { const char* chosen; const char* display; const char* wayland; List drivers; } cases[] = {
+    struct Case {
+        const char* chosen;
+        const char* display;
+        const char* wayland;
+        List drivers;
+    } cases[] = {
         {nullptr, nullptr, nullptr, {}},
         {"", "", "", {}}, // set but empty is no display either
         {nullptr, ":0", nullptr, {"x11"}},

@@ -5,23 +5,33 @@
 using namespace desktop;
 
 TEST(ViewLayout, ComfortableScaleLeavesRoomOnCommonScreens) {
-    struct Case { int width, height, scale; } cases[] = {
-        {800, 600, 1}, {1024, 768, 2}, {1280, 1024, 2}, {1920, 1080, 2}, {2560, 1440, 3}, {3840, 2160, 5}, {300, 200, 1},
+    struct Case {
+        int width, height, scale;
+    } cases[] = {
+        {800, 600, 1},
+        {1024, 768, 2},
+        {1280, 1024, 2},
+        {1920, 1080, 2},
+        {2560, 1440, 3},
+        {3840, 2160, 5},
+        {300, 200, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(comfortableScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }
 
 TEST(ViewLayout, WindowsAreCentredForTheirOwnSize) {
-    struct Case { int usableX, usableY, usableWidth, usableHeight, scale, x, y; } cases[] = {
+    struct Case {
+        int usableX, usableY, usableWidth, usableHeight, scale, x, y;
+    } cases[] = {
         {0, 0, 1600, 1200, 3, 170, 120},
         {0, 0, 1920, 1080, 2, 540, 220},
-        {0, 32, 1920, 1048, 2, 540, 236}, // a panel along the top
+        {0, 32, 1920, 1048, 2, 540, 236},    // a panel along the top
         {1920, 0, 1280, 1024, 2, 2140, 192}, // a second screen
-        {0, 0, 400, 300, 1, 0, 0}, // larger than the screen: the corner stays on it
+        {0, 0, 400, 300, 1, 0, 0},           // larger than the screen: the corner stays on it
     };
     for (const Case& c : cases) {
         WindowPlace place = centredWindow(c.usableX, c.usableY, c.usableWidth, c.usableHeight, FIELD_WIDTH * c.scale,
-                                          (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * c.scale);
+            (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * c.scale);
         EXPECT_EQ(place.x, c.x) << c.usableWidth << "x" << c.usableHeight;
         EXPECT_EQ(place.y, c.y) << c.usableWidth << "x" << c.usableHeight;
     }
@@ -49,7 +59,11 @@ TEST(ViewLayout, FullscreenKeepsAWholeScaleWithBordersAround) {
 
 TEST(ViewLayout, OutputPixelsMapToUnscaledBackBufferPixels) {
     ViewLayout layout = layoutView(1920, 1080); // scale 3, field at (330, 120)
-    struct Case { int outX, outY; bool inside; int x, y; } cases[] = {
+    struct Case {
+        int outX, outY;
+        bool inside;
+        int x, y;
+    } cases[] = {
         {330, 120, true, 0, 0},
         {332, 122, true, 0, 0},
         {333, 123, true, 1, 1},

@@ -147,7 +147,7 @@ void LoopbackServer::serve(int s) {
         std::lock_guard<std::mutex> guard(lock);
         requests.push_back(request);
         reply = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
     size_t sent = 0;
     while (sent < reply.size()) {

@@ -225,7 +225,7 @@ TEST(HttpCalls, FailuresLeaveTheirReasonForTheLastResponse) {
     ASSERT_NE(library, nullptr);
     platform::HttpFunctions f;
     for (const char* name : {"InternetOpenA", "InternetConnectA", "InternetReadFile", "InternetGetLastResponseInfoA",
-                             "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"})
+             "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"})
         ASSERT_TRUE(platform::resolveCurlHttpFunction(library, name, f)) << name;
     EXPECT_FALSE(platform::resolveCurlHttpFunction(library, "InternetOpenUrlA", f));
 

@@ -56,17 +56,17 @@ bool readGimpPalette(const std::string& path, std::array<PaletteRgb, 256>& colou
 std::vector<uint8_t> makePaletteBitmap(const std::array<PaletteRgb, 256>& colours) {
     std::vector<uint8_t> out;
     const int stride = (BITMAP_WIDTH + 3) & ~3;
-    put32(out, 40);              // biSize
-    put32(out, BITMAP_WIDTH);    // biWidth
-    put32(out, BITMAP_HEIGHT);   // biHeight: positive, rows bottom-up
-    put16(out, 1);               // biPlanes
-    put16(out, 8);               // biBitCount
-    put32(out, 0);               // biCompression: BI_RGB
+    put32(out, 40);                                            // biSize
+    put32(out, BITMAP_WIDTH);                                  // biWidth
+    put32(out, BITMAP_HEIGHT);                                 // biHeight: positive, rows bottom-up
+    put16(out, 1);                                             // biPlanes
+    put16(out, 8);                                             // biBitCount
+    put32(out, 0);                                             // biCompression: BI_RGB
     put32(out, static_cast<uint32_t>(stride * BITMAP_HEIGHT)); // biSizeImage
-    put32(out, 0);               // biXPelsPerMeter
-    put32(out, 0);               // biYPelsPerMeter
-    put32(out, 0);               // biClrUsed: 0, so all 256 colours count
-    put32(out, 0);               // biClrImportant
+    put32(out, 0);                                             // biXPelsPerMeter
+    put32(out, 0);                                             // biYPelsPerMeter
+    put32(out, 0);                                             // biClrUsed: 0, so all 256 colours count
+    put32(out, 0);                                             // biClrImportant
     for (const PaletteRgb& c : colours) {
         out.push_back(c.blue);
         out.push_back(c.green);

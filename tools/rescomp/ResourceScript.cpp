@@ -11,7 +11,12 @@
 
 namespace {
 
-enum : uint16_t { TYPE_CURSOR = 1, TYPE_BITMAP = 2, TYPE_MENU = 4, TYPE_DIALOG = 5, TYPE_RCDATA = 10, TYPE_WAVE = 0x100 };
+enum : uint16_t { TYPE_CURSOR = 1,
+    TYPE_BITMAP = 2,
+    TYPE_MENU = 4,
+    TYPE_DIALOG = 5,
+    TYPE_RCDATA = 10,
+    TYPE_WAVE = 0x100 };
 
 struct Token {
     std::string text;
@@ -54,7 +59,7 @@ bool tokenize(const std::string& source, std::vector<Token>& tokens, std::string
         } else {
             Token t{"", false, line};
             while (i < source.size() && !std::isspace(static_cast<unsigned char>(source[i])) && source[i] != '{' &&
-                   source[i] != '}' && source[i] != '"')
+                source[i] != '}' && source[i] != '"')
                 t.text += source[i++];
             tokens.push_back(t);
         }

@@ -29,7 +29,7 @@ bool writeResourceTable(const std::vector<CompiledResource>& resources, const st
     for (size_t r = 0; r < resources.size(); ++r) {
         const CompiledResource& res = resources[r];
         text += "    {static_cast<platform::ResourceType>(" + std::to_string(res.type) + "), " + std::to_string(res.id) +
-                ", RESOURCE_" + std::to_string(r) + ", " + std::to_string(res.bytes.size()) + "u},\n";
+            ", RESOURCE_" + std::to_string(r) + ", " + std::to_string(res.bytes.size()) + "u},\n";
     }
     if (resources.empty()) text += "    {platform::ResourceType::RCDATA, -1, nullptr, 0u},\n";
     text += "};\n\n} // namespace\n\n"

@@ -31,7 +31,7 @@ std::string json(const std::string& text) { return headless::jsonString(text); }
 
 std::string imageJson(const Image& image) {
     return "{\"width\": " + std::to_string(image.width) + ", \"height\": " + std::to_string(image.height) +
-           ", \"transparent\": " + (image.hasTransparency ? "true" : "false") + "}";
+        ", \"transparent\": " + (image.hasTransparency ? "true" : "false") + "}";
 }
 
 std::string menuJson(const std::vector<platform::MenuItem>& items) {
@@ -62,9 +62,9 @@ const char* controlKindName(platform::ControlKind kind) {
 
 std::string stylesJson(uint32_t style) {
     static const std::pair<uint32_t, const char*> NAMES[] = {
-        {platform::STYLE_TABSTOP, "TABSTOP"},     {platform::STYLE_BORDER, "BORDER"},
+        {platform::STYLE_TABSTOP, "TABSTOP"}, {platform::STYLE_BORDER, "BORDER"},
         {platform::STYLE_MULTILINE, "MULTILINE"}, {platform::STYLE_READONLY, "READONLY"},
-        {platform::STYLE_VSCROLL, "VSCROLL"},     {platform::STYLE_AUTOHSCROLL, "AUTOHSCROLL"},
+        {platform::STYLE_VSCROLL, "VSCROLL"}, {platform::STYLE_AUTOHSCROLL, "AUTOHSCROLL"},
         {platform::STYLE_AUTOVSCROLL, "AUTOVSCROLL"}, {platform::STYLE_PASSWORD, "PASSWORD"}};
     std::string out = "[";
     bool first = true;
@@ -114,12 +114,12 @@ int list() {
         BitmapInfoHeader header;
         if (readPalette(colours, header)) {
             std::string line = "{\"type\": \"BITMAP\", \"id\": 139, \"width\": " + std::to_string(header.biWidth) +
-                               ", \"height\": " + std::to_string(header.biHeight) +
-                               ", \"bitCount\": " + std::to_string(header.biBitCount) +
-                               ", \"clrUsed\": " + std::to_string(header.biClrUsed) + ", \"colours\": [";
+                ", \"height\": " + std::to_string(header.biHeight) +
+                ", \"bitCount\": " + std::to_string(header.biBitCount) +
+                ", \"clrUsed\": " + std::to_string(header.biClrUsed) + ", \"colours\": [";
             for (int i = 0; i < 256; ++i)
                 line += std::string(i ? ", " : "") + "[" + std::to_string(colours[i].rgbRed) + ", " +
-                        std::to_string(colours[i].rgbGreen) + ", " + std::to_string(colours[i].rgbBlue) + "]";
+                    std::to_string(colours[i].rgbGreen) + ", " + std::to_string(colours[i].rgbBlue) + "]";
             std::printf("%s]}\n", line.c_str());
         } else {
             std::printf("{\"type\": \"BITMAP\", \"id\": 139, \"error\": \"missing\"}\n");
@@ -150,8 +150,8 @@ int list() {
         }
         std::printf("{\"type\": \"WAVE\", \"id\": %d, \"formatTag\": %u, \"channels\": %u, \"samplesPerSec\": %u, "
                     "\"bitsPerSample\": %u, \"dataBytes\": %u, \"chunks\": [%s]}\n",
-                    id, le16(wave.format), le16(wave.format + 2), le32(wave.format + 4), le16(wave.format + 14),
-                    wave.dataSize, chunks.c_str());
+            id, le16(wave.format), le16(wave.format + 2), le32(wave.format + 4), le16(wave.format + 14),
+            wave.dataSize, chunks.c_str());
     }
     {
         std::vector<platform::MenuItem> menu;
@@ -170,15 +170,15 @@ int list() {
             continue;
         }
         std::string line = "{\"type\": \"DIALOG\", \"id\": " + std::to_string(id) + ", \"caption\": " + json(t.caption) +
-                           ", \"width\": " + std::to_string(t.width) + ", \"height\": " + std::to_string(t.height) +
-                           ", \"systemMenu\": " + (t.systemMenu ? "true" : "false") + ", \"font\": " + json(t.fontName) +
-                           ", \"points\": " + std::to_string(t.fontPoints) + ", \"controls\": [";
+            ", \"width\": " + std::to_string(t.width) + ", \"height\": " + std::to_string(t.height) +
+            ", \"systemMenu\": " + (t.systemMenu ? "true" : "false") + ", \"font\": " + json(t.fontName) +
+            ", \"points\": " + std::to_string(t.fontPoints) + ", \"controls\": [";
         for (size_t i = 0; i < t.controls.size(); ++i) {
             const platform::DialogControl& c = t.controls[i];
             line += std::string(i ? ", " : "") + "{\"kind\": \"" + controlKindName(c.kind) + "\", \"id\": " +
-                    std::to_string(c.id) + ", \"text\": " + json(c.text) + ", \"x\": " + std::to_string(c.x) +
-                    ", \"y\": " + std::to_string(c.y) + ", \"width\": " + std::to_string(c.width) +
-                    ", \"height\": " + std::to_string(c.height) + ", \"style\": " + stylesJson(c.style) + "}";
+                std::to_string(c.id) + ", \"text\": " + json(c.text) + ", \"x\": " + std::to_string(c.x) +
+                ", \"y\": " + std::to_string(c.y) + ", \"width\": " + std::to_string(c.width) +
+                ", \"height\": " + std::to_string(c.height) + ", \"style\": " + stylesJson(c.style) + "}";
         }
         std::printf("%s]}\n", line.c_str());
     }
@@ -186,7 +186,7 @@ int list() {
         platform::CursorImage cursor;
         if (loadCursorResource(319, cursor)) {
             std::printf("{\"type\": \"CURSOR\", \"id\": 319, \"width\": %d, \"height\": %d, \"hotX\": %d, \"hotY\": %d}\n",
-                        cursor.width, cursor.height, cursor.hotX, cursor.hotY);
+                cursor.width, cursor.height, cursor.hotX, cursor.hotY);
         } else {
             std::printf("{\"type\": \"CURSOR\", \"id\": 319, \"error\": \"missing or damaged\"}\n");
             ok = false;
@@ -218,8 +218,16 @@ struct Canvas {
 // A 3 x 5 font for labels: digits, a colon and a few letters.
 void drawLabel(Canvas& canvas, int x, int y, const std::string& text, uint8_t colour) {
     static const char* GLYPHS[] = {
-        "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
-        "111100111001111", "111100111101111", "111001001010010", "111101111101111", "111101111001111",
+        "111101101101111",
+        "010110010010111",
+        "111001111100111",
+        "111001111001111",
+        "101101111001001",
+        "111100111001111",
+        "111100111101111",
+        "111001001010010",
+        "111101111101111",
+        "111101111001111",
     };
     for (char c : text) {
         const char* g = nullptr;
@@ -254,7 +262,7 @@ bool writePng(const char* path, const Canvas& canvas) {
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, canvas.width, canvas.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<uint8_t> row(static_cast<size_t>(canvas.width) * 3);
     for (int y = 0; y < canvas.height; ++y) {

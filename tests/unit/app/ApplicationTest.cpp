@@ -56,10 +56,10 @@ TEST_F(ApplicationTest, TimeInADialogIsForgivenOnlyAfterResetSchedule) {
     struct Case {
         uint32_t dialogMs;
         bool reset;
-        int unrendered;     // steps before the next drawn one
-        uint32_t drawnAt;   // time of that drawn step, after t0
+        int unrendered;   // steps before the next drawn one
+        uint32_t drawnAt; // time of that drawn step, after t0
     } cases[] = {
-        {5000, true, 1, 5160},  // the next step runs at once undrawn, the one after sleeps and draws
+        {5000, true, 1, 5160},   // the next step runs at once undrawn, the one after sleeps and draws
         {1000, false, 25, 1160}, // frames 4..28 are made up back to back
     };
     for (const Case& c : cases) {

@@ -74,7 +74,7 @@ TEST_F(ShellFixture, SubmitPromptAsksBilinguallyAndYesRequestsRegistration) {
         ASSERT_EQ(events.size(), 2u);
         EXPECT_NE(events[0].find("\"caption\": \"Registrera / Register\", \"texts\": {\"1000\": \"Vill du skicka din highscore "
                                  "till Internet?\\r\\n\\r\\nWould You like to submit your highscore to the Internet?\""),
-                  std::string::npos)
+            std::string::npos)
             << events[0];
     }
 }

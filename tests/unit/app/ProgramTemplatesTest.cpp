@@ -23,13 +23,13 @@ TEST(ProgramTemplates, MenuBarHoldsEveryItemInOrder) {
         {{"Spel", -1}, {{"Starta nytt spel (F1)", 40001}, {"Spelregler", 40002}, {"Avsluta (Alt-F4)", 40003}}},
         {{"Tävling", -1}, {{"Tävlingsregler", 40004}, {"Om Plomek", 40005}}},
         {{"Koppla upp", -1},
-         {{"Registrera high-score", 40006}, {"Utmana dina vänner", 40007}, {"Surfa till Zazuveduvade", 40009},
-          {"Besök Duzidari hemsida", 40008}, {"Mer info om digital-tv", 40015}}},
+            {{"Registrera high-score", 40006}, {"Utmana dina vänner", 40007}, {"Surfa till Zazuveduvade", 40009},
+                {"Besök Duzidari hemsida", 40008}, {"Mer info om digital-tv", 40015}}},
         {{" ", 65535}, {}},
         {{"", 65535}, {}},
         {{"In English", -1},
-         {{"New Game ( F1)", 40001}, {"How to play", 40011}, {"About Plomek", 40012},
-          {"Register high-score", 40006}, {"Visit www.plomek.example", 40009}}},
+            {{"New Game ( F1)", 40001}, {"How to play", 40011}, {"About Plomek", 40012},
+                {"Register high-score", 40006}, {"Visit www.plomek.example", 40009}}},
     };
     ASSERT_EQ(menu.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -68,21 +68,21 @@ TEST(ProgramTemplates, DialogsHoldTheirControlsAtTheirPlaces) {
     const uint32_t MULTI = platform::STYLE_MULTILINE, READ = platform::STYLE_READONLY;
     const Dialog expected[] = {
         {129, "Information", 276, 169, false,
-         {{ControlKind::DEFPUSHBUTTON, 1, "OK", 111, 148, 50, 14, TAB},
-          {ControlKind::EDIT, 1000, "", 7, 7, 262, 124, MULTI | READ | platform::STYLE_VSCROLL | TAB}}},
+            {{ControlKind::DEFPUSHBUTTON, 1, "OK", 111, 148, 50, 14, TAB},
+                {ControlKind::EDIT, 1000, "", 7, 7, 262, 124, MULTI | READ | platform::STYLE_VSCROLL | TAB}}},
         {131, "Anmäl din high-score / Register your high-score", 238, 109, false,
-         {{ControlKind::GROUPBOX, -1, "Användarnamn / Username (e-mail)", 7, 11, 224, 29, 0},
-          {ControlKind::EDIT, 1003, "", 11, 21, 213, 12, BORDER | TAB | platform::STYLE_AUTOHSCROLL},
-          {ControlKind::GROUPBOX, -1, "Lösenord / Password", 7, 45, 224, 31, 0},
-          {ControlKind::EDIT, 1004, "", 11, 56, 212, 12,
-           BORDER | TAB | platform::STYLE_AUTOHSCROLL | platform::STYLE_PASSWORD},
-          {ControlKind::DEFPUSHBUTTON, 1, "OK", 7, 88, 53, 14, TAB},
-          {ControlKind::PUSHBUTTON, 2, "Avbryt / Cancel", 70, 88, 56, 14, TAB},
-          {ControlKind::PUSHBUTTON, 3, "Ny användare / New User", 136, 88, 95, 14, TAB}}},
+            {{ControlKind::GROUPBOX, -1, "Användarnamn / Username (e-mail)", 7, 11, 224, 29, 0},
+                {ControlKind::EDIT, 1003, "", 11, 21, 213, 12, BORDER | TAB | platform::STYLE_AUTOHSCROLL},
+                {ControlKind::GROUPBOX, -1, "Lösenord / Password", 7, 45, 224, 31, 0},
+                {ControlKind::EDIT, 1004, "", 11, 56, 212, 12,
+                    BORDER | TAB | platform::STYLE_AUTOHSCROLL | platform::STYLE_PASSWORD},
+                {ControlKind::DEFPUSHBUTTON, 1, "OK", 7, 88, 53, 14, TAB},
+                {ControlKind::PUSHBUTTON, 2, "Avbryt / Cancel", 70, 88, 56, 14, TAB},
+                {ControlKind::PUSHBUTTON, 3, "Ny användare / New User", 136, 88, 95, 14, TAB}}},
         {135, "", 215, 66, true,
-         {{ControlKind::EDIT, 1000, "", 7, 7, 201, 33, MULTI | READ | platform::STYLE_AUTOVSCROLL},
-          {ControlKind::DEFPUSHBUTTON, 1, "Ja / Yes", 7, 45, 50, 14, TAB},
-          {ControlKind::PUSHBUTTON, 2, "Nej / No", 158, 45, 50, 14, TAB}}},
+            {{ControlKind::EDIT, 1000, "", 7, 7, 201, 33, MULTI | READ | platform::STYLE_AUTOVSCROLL},
+                {ControlKind::DEFPUSHBUTTON, 1, "Ja / Yes", 7, 45, 50, 14, TAB},
+                {ControlKind::PUSHBUTTON, 2, "Nej / No", 158, 45, 50, 14, TAB}}},
     };
     for (const Dialog& d : expected) {
         SCOPED_TRACE(d.id);
@@ -127,7 +127,7 @@ TEST(ProgramTemplates, DamagedResourcesAreRefused) {
         int id;
     };
     for (Case c : {Case{platform::ResourceType::MENU, 128}, Case{platform::ResourceType::DIALOG, 131},
-                   Case{platform::ResourceType::CURSOR, 319}}) {
+             Case{platform::ResourceType::CURSOR, 319}}) {
         SCOPED_TRACE(c.id);
         platform::ResourceBytes bytes;
         ASSERT_TRUE(platform::findResource(c.type, c.id, bytes));
@@ -139,9 +139,9 @@ TEST(ProgramTemplates, DamagedResourcesAreRefused) {
             std::vector<platform::MenuItem> menu;
             platform::DialogTemplate dialog;
             platform::CursorImage cursor;
-            bool parsed = c.type == platform::ResourceType::MENU     ? parseMenuTemplate(cut.data(), cut.size(), menu)
-                          : c.type == platform::ResourceType::DIALOG ? parseDialogTemplate(cut.data(), cut.size(), dialog)
-                                                                     : parseCursorResource(cut.data(), cut.size(), cursor);
+            bool parsed = c.type == platform::ResourceType::MENU ? parseMenuTemplate(cut.data(), cut.size(), menu)
+                : c.type == platform::ResourceType::DIALOG       ? parseDialogTemplate(cut.data(), cut.size(), dialog)
+                                                                 : parseCursorResource(cut.data(), cut.size(), cursor);
             EXPECT_FALSE(parsed) << "length " << length;
         }
     }

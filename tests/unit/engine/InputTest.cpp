@@ -90,7 +90,7 @@ TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
     // Every field but lastDirection and the first reading starts at zero.
     EXPECT_EQ(std::vector<int32_t>(input.positions, input.positions + 4), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(std::vector<int32_t>(input.previousStates, input.previousStates + 4),
-              (std::vector<int32_t>{0, -0x8000, -0x8000, 0}));
+        (std::vector<int32_t>{0, -0x8000, -0x8000, 0}));
     EXPECT_EQ(input.vertical, 0);
     input.poll();
     // Keys held since construction are not in the history.

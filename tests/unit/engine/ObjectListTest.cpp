@@ -34,14 +34,14 @@ TEST(ObjectListTest, InsertPlacesAtIndexAndIgnoresPositionsBeyondCount) {
     std::vector<int> deleted;
     ObjectList list;
     Tracked a(1, &deleted), b(2, &deleted), c(3, &deleted), d(4, &deleted), e(5, &deleted);
-    list.add(&a);          // 1
-    list.add(&b);          // 2 1
-    list.insert(&c, 2);    // 2 1 3: position count appends
+    list.add(&a);       // 1
+    list.add(&b);       // 2 1
+    list.insert(&c, 2); // 2 1 3: position count appends
     EXPECT_EQ(list.tail->object, &c);
     EXPECT_EQ(cursorId(list), 3);
-    list.insert(&d, 1);    // 2 4 1 3
+    list.insert(&d, 1); // 2 4 1 3
     EXPECT_EQ(cursorId(list), 4);
-    list.insert(&e, 5);    // count + 1: nothing at all
+    list.insert(&e, 5); // count + 1: nothing at all
     list.insert(&e, -1);
     EXPECT_EQ(e.referenceCount, 0);
     EXPECT_EQ(idsFromFront(list), (std::vector<int>{2, 4, 1, 3}));

@@ -45,7 +45,7 @@ TEST_F(CountdownClockTest, CountsClockSecondsOf200Milliseconds) {
         bool expired;
     };
     const Case cases[] = {
-        {201, 9, 59, false},         // the first clock second lasts 202 ms
+        {201, 9, 59, false}, // the first clock second lasts 202 ms
         {202, 9, 58, false},
         {59 * 200 + 2, 9, 0, false},
         {60 * 200 + 2, 8, 59, false},

@@ -37,10 +37,22 @@ TEST_F(DeflectorCursorTest, ClickAreasOfTheOfferSlotAndTheMastTop) {
         bool takesOffer, hitsMast;
     };
     const Case cases[] = {
-        {361, 183, false, false}, {362, 183, true, false}, {399, 183, true, false}, {400, 183, false, false},
-        {380, 164, false, false}, {380, 165, true, false}, {380, 201, true, false}, {380, 202, false, false},
-        {357, 55, false, false},  {358, 55, false, true},  {405, 55, false, true},  {406, 55, false, false},
-        {381, 5, false, false},   {381, 6, false, true},   {381, 104, false, true}, {381, 105, false, false},
+        {361, 183, false, false},
+        {362, 183, true, false},
+        {399, 183, true, false},
+        {400, 183, false, false},
+        {380, 164, false, false},
+        {380, 165, true, false},
+        {380, 201, true, false},
+        {380, 202, false, false},
+        {357, 55, false, false},
+        {358, 55, false, true},
+        {405, 55, false, true},
+        {406, 55, false, false},
+        {381, 5, false, false},
+        {381, 6, false, true},
+        {381, 104, false, true},
+        {381, 105, false, false},
     };
     for (const Case& c : cases) {
         cursor().reset();
@@ -58,7 +70,7 @@ TEST_F(DeflectorCursorTest, TheMastTopStartsTheTransmissionThenSpeedsItUp) {
     clickMastTop(); // a full hand cannot click
     EXPECT_FALSE(countdownClock.expired);
     int held = cursor().heldKind;
-    clickOffer();   // nor take a second deflector
+    clickOffer(); // nor take a second deflector
     EXPECT_EQ(cursor().heldKind, held);
 
     cursor().reset();

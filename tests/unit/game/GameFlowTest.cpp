@@ -48,8 +48,16 @@ TEST_F(GameFlowTest, LevelStartSetsTimeLimitAndSignalSpeed) {
         int level, limit, speed;
     };
     const Case cases[] = {
-        {3, 10, 2}, {14, 10, 2}, {15, 9, 2}, {23, 1, 2}, {24, 0, 2}, {25, 0, 2},
-        {26, 0, 4}, {29, 0, 4},  {30, 0, 6}, {31, 0, 6},
+        {3, 10, 2},
+        {14, 10, 2},
+        {15, 9, 2},
+        {23, 1, 2},
+        {24, 0, 2},
+        {25, 0, 2},
+        {26, 0, 4},
+        {29, 0, 4},
+        {30, 0, 6},
+        {31, 0, 6},
     };
     for (const Case& c : cases) {
         game->levelCounter->set(storedCount(c.level));

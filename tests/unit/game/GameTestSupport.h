@@ -60,7 +60,7 @@ inline std::vector<std::pair<int, int>> repeat(int n, int w, int h) {
 // Fills the process-wide sets once; a Game then keeps them as they are.
 inline void prepareImageSets() {
     fillSet(screenImages, {{420, 300}, {270, 195}, {267, 194}, {268, 195}, {288, 117}, {420, 300}, {210, 66}},
-            SCREENS_COLOUR);
+        SCREENS_COLOUR);
     fillSet(bannerImages, repeat(6, 199, 64), BANNERS_COLOUR);
     auto digits = repeat(10, 9, 13);
     digits.push_back({3, 7});

@@ -100,7 +100,7 @@ TEST(LevelMapPoints, PointToCellAtTheGridEdges) {
         int x, y, cell, offsetX, offsetY;
     };
     const Case cases[] = {
-        {7, 20, -1, 0, 0},                 // the origin column itself is outside
+        {7, 20, -1, 0, 0}, // the origin column itself is outside
         {8, 20, cellIndex(0, 0), 1, 12},
         {31, 20, cellIndex(0, 0), 24, 12},
         {32, 20, cellIndex(1, 0), 0, 12},
@@ -128,9 +128,16 @@ TEST(LevelMapKinds, TileKindsAndUnreachedDeflectors) {
     prepareImageSets();
     LevelMap map;
     const std::pair<int, TileKind> kinds[] = {
-        {0, TileKind::GROUND}, {1, TileKind::GROUND},     {2, TileKind::DEFLECTOR}, {5, TileKind::DEFLECTOR},
-        {6, TileKind::HOUSE},  {7, TileKind::LIT_HOUSE},  {10, TileKind::HOUSE},    {11, TileKind::LIT_HOUSE},
-        {12, TileKind::ROCK},  {27, TileKind::ROCK},
+        {0, TileKind::GROUND},
+        {1, TileKind::GROUND},
+        {2, TileKind::DEFLECTOR},
+        {5, TileKind::DEFLECTOR},
+        {6, TileKind::HOUSE},
+        {7, TileKind::LIT_HOUSE},
+        {10, TileKind::HOUSE},
+        {11, TileKind::LIT_HOUSE},
+        {12, TileKind::ROCK},
+        {27, TileKind::ROCK},
     };
     for (auto [tile, kind] : kinds) {
         EXPECT_EQ(map.kindOf(tile), kind) << tile;

@@ -4,7 +4,11 @@ using namespace gametest;
 
 namespace {
 
-enum { RIGHT = 0, DOWN = 1, LEFT = 2, UP = 3, STOPPED = -1 };
+enum { RIGHT = 0,
+    DOWN = 1,
+    LEFT = 2,
+    UP = 3,
+    STOPPED = -1 };
 
 class SignalTest : public GameTest {
 protected:
@@ -23,7 +27,7 @@ protected:
         pulse->direction = direction;
         pulse->selectFrame(direction);
         pulse->setPosition(static_cast<float>(cellMiddleX(column) - 25 * step[direction][0]),
-                           static_cast<float>(cellMiddleY(row) - 25 * step[direction][1]), 0);
+            static_cast<float>(cellMiddleY(row) - 25 * step[direction][1]), 0);
         return pulse;
     }
 
@@ -44,10 +48,22 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
     // Kind 0 joins the right and bottom sides, 1 left and bottom, 2 left and
     // top, 3 top and right; a pulse entering by any other side is stopped.
     const Case cases[] = {
-        {0, RIGHT, STOPPED}, {0, DOWN, STOPPED}, {0, LEFT, DOWN},     {0, UP, RIGHT},
-        {1, RIGHT, DOWN},    {1, DOWN, STOPPED}, {1, LEFT, STOPPED},  {1, UP, LEFT},
-        {2, RIGHT, UP},      {2, DOWN, LEFT},    {2, LEFT, STOPPED},  {2, UP, STOPPED},
-        {3, RIGHT, STOPPED}, {3, DOWN, RIGHT},   {3, LEFT, UP},       {3, UP, STOPPED},
+        {0, RIGHT, STOPPED},
+        {0, DOWN, STOPPED},
+        {0, LEFT, DOWN},
+        {0, UP, RIGHT},
+        {1, RIGHT, DOWN},
+        {1, DOWN, STOPPED},
+        {1, LEFT, STOPPED},
+        {1, UP, LEFT},
+        {2, RIGHT, UP},
+        {2, DOWN, LEFT},
+        {2, LEFT, STOPPED},
+        {2, UP, STOPPED},
+        {3, RIGHT, STOPPED},
+        {3, DOWN, RIGHT},
+        {3, LEFT, UP},
+        {3, UP, STOPPED},
     };
     int deflectorSounds = 0;
     headless::eventSink = [&](const std::string& line) {
@@ -216,8 +232,8 @@ TEST_P(HouseLightingTest, TheSecondPulseLightsAHouseAndTheLevelPays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartOfTransmission, HouseLightingTest,
-                         ::testing::Values(HouseCase{4, 13},  // clicked at 03:59: three minutes saved
-                                           HouseCase{0, 10})); // the countdown had run out
+    ::testing::Values(HouseCase{4, 13}, // clicked at 03:59: three minutes saved
+        HouseCase{0, 10}));             // the countdown had run out
 
 TEST_F(SignalTest, TrayEmitsEveryTwentyPixelsOfTravel) {
     struct Case {

@@ -40,7 +40,7 @@ inline void appendLittle(Bytes& bytes, uint32_t value, int size) {
 // A BITMAPINFOHEADER followed by `colours` entries (colour i is blue i,
 // green 255 - i, red i / 2, and a fourth byte of 0x77) and `bits`.
 inline Bytes bitmapBytes(int32_t width, int32_t height, uint16_t bitCount, uint32_t clrUsed, uint32_t colours,
-                         const Bytes& bits = {}, uint32_t headerSize = 40) {
+    const Bytes& bits = {}, uint32_t headerSize = 40) {
     Bytes b;
     appendLittle(b, headerSize, 4);
     appendLittle(b, static_cast<uint32_t>(width), 4);
@@ -64,7 +64,8 @@ public:
     explicit TempFile(const Bytes& bytes) {
         static int serial = 0;
         path = (std::filesystem::temp_directory_path() /
-                ("didavav-gfx-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++))).string();
+            ("didavav-gfx-" + std::to_string(std::random_device{}()) + "-" + std::to_string(serial++)))
+                   .string();
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f) {
             if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -18,15 +18,15 @@ TEST(ImageTest, BlitClipsToTheDestination) {
         int dx, dy, cw, ch, sx, sy;
     };
     const Case cases[] = {
-        {9, 13, -9, 0, 0, 0, 0, 0, 0, 0},        // ends exactly at the left border
-        {9, 13, -8, 0, 0, 0, 1, 13, 8, 0},       // only the last column
+        {9, 13, -9, 0, 0, 0, 0, 0, 0, 0},  // ends exactly at the left border
+        {9, 13, -8, 0, 0, 0, 1, 13, 8, 0}, // only the last column
         {9, 13, 0, -13, 0, 0, 0, 0, 0, 0},
         {9, 13, 0, -12, 0, 0, 9, 1, 0, 12},      // only the last row
         {9, 13, 415, 295, 415, 295, 5, 5, 0, 0}, // the top-left 5 x 5
         {9, 13, 420, 0, 0, 0, 0, 0, 0, 0},
         {9, 13, 0, 300, 0, 0, 0, 0, 0, 0},
         {9, 13, -3, -4, 0, 0, 6, 9, 3, 4},
-        {500, 400, 0, 0, 0, 0, 420, 300, 0, 0},  // larger than the destination
+        {500, 400, 0, 0, 0, 0, 420, 300, 0, 0}, // larger than the destination
         {500, 400, -40, -50, 0, 0, 420, 300, 40, 50},
         {9, 13, 100, 50, 100, 50, 9, 13, 0, 0},
     };

@@ -25,8 +25,7 @@ TEST(ProgramResourcesTest, EveryImageSetDecodesWithItsSizesAndTransparency) {
     const Case cases[] = {
         {246, repeat(6, {199, 64, true})},
         {256, join(repeat(10, {9, 13, true}), {{3, 7, true}})},
-        {260, {{420, 300, false}, {270, 195, false}, {267, 194, false}, {268, 195, false}, {288, 117, true},
-               {420, 300, false}, {210, 66, true}}},
+        {260, {{420, 300, false}, {270, 195, false}, {267, 194, false}, {268, 195, false}, {288, 117, true}, {420, 300, false}, {210, 66, true}}},
         {261, join(repeat(4, {20, 18, false}), repeat(4, {25, 25, true}))},
         {262, repeat(28, {25, 25, false})},
         {263, join(repeat(5, {59, 48, true}), repeat(4, {59, 48, false}))},

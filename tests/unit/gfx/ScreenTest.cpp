@@ -13,8 +13,16 @@ TEST(BitmapColoursTest, CountFollowsTheHeader) {
         uint32_t count;
     };
     const Case cases[] = {
-        {40, 8, 0, 256}, {40, 8, 16, 16}, {40, 4, 0, 16}, {40, 1, 0, 2},  {40, 24, 0, 0},
-        {40, 24, 5, 0},  {12, 8, 0, 0},   {36, 8, 0, 0},  {124, 8, 0, 256}, {40, 8, 1000, 1000},
+        {40, 8, 0, 256},
+        {40, 8, 16, 16},
+        {40, 4, 0, 16},
+        {40, 1, 0, 2},
+        {40, 24, 0, 0},
+        {40, 24, 5, 0},
+        {12, 8, 0, 0},
+        {36, 8, 0, 0},
+        {124, 8, 0, 256},
+        {40, 8, 1000, 1000},
     };
     for (const Case& c : cases) {
         Bytes bytes = bitmapBytes(9, 13, c.bitCount, c.clrUsed, 0, {}, c.headerSize);
@@ -30,7 +38,7 @@ TEST(BitmapColoursTest, TakesOnlyColoursThatAreThere) {
         uint32_t taken;
     };
     const Case cases[] = {
-        {0, 256, 0, 256},   // all of them
+        {0, 256, 0, 256},    // all of them
         {1000, 256, 0, 256}, // more counted than a palette holds
         {0, 100, 3, 100},    // the table is cut short
         {7, 10, 0, 7},

@@ -73,7 +73,7 @@ TEST(SpriteTest, HiddenOrMarkedOrPicturelessSpritesAreNotDrawn) {
     TestActor noPicture(&empty);
     noPicture.screen = &target.screen;
     for (Actor* a : {static_cast<Actor*>(&hidden), static_cast<Actor*>(&marked), static_cast<Actor*>(&nowhere),
-                     static_cast<Actor*>(&noPicture)})
+             static_cast<Actor*>(&noPicture)})
         a->draw();
     EXPECT_EQ(paintedBox(target), Box{});
     delete picture;
@@ -94,8 +94,16 @@ TEST(SpriteTest, HitBoxHasTwoPixelsOfMarginOnTheLeft) {
         bool inside;
     };
     const Case cases[] = {
-        {92, 92, true},   {91, 92, false}, {109, 92, true},   {110, 92, false},  {100, 91, false},
-        {100, 92, true},  {100, 108, true}, {100, 109, false}, {109, 108, true}, {100, 108.5f, false},
+        {92, 92, true},
+        {91, 92, false},
+        {109, 92, true},
+        {110, 92, false},
+        {100, 91, false},
+        {100, 92, true},
+        {100, 108, true},
+        {100, 109, false},
+        {109, 108, true},
+        {100, 108.5f, false},
     };
     TestActor pointer(picture, nullptr);
     for (const Case& c : cases) {

@@ -26,7 +26,8 @@ inline FormFields splitForm(const std::string& body) {
 // Upper-case hex pairs XOR the key back into bytes. "<bad>" when the text
 // is not upper-case hexadecimal of even length.
 inline std::string unscramble(const std::string& hex, const std::array<uint8_t, 8>& key) {
-    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                                           : -1; };
     if (hex.size() % 2) return "<bad>";
     std::string out;
     for (size_t i = 0; i < hex.size(); i += 2) {

@@ -34,8 +34,8 @@ TEST_F(MissingHttp, WithoutTheLibraryNothingIsSentAndTheNextAttemptTriesAgain) {
 }
 
 TEST_F(MissingHttp, TheFirstMissingCallIsNamed) {
-    const char* names[] = {"InternetOpenA",    "InternetConnectA", "InternetReadFile",   "InternetGetLastResponseInfoA",
-                           "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"};
+    const char* names[] = {"InternetOpenA", "InternetConnectA", "InternetReadFile", "InternetGetLastResponseInfoA",
+        "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"};
     for (const char* name : names) {
         headless::httpMissingFunction = name;
         HttpSession session;

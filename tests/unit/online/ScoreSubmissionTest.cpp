@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ScoreForm, ScrambleXorsEachByteWithTheRepeatingKeyAsUpperCaseHex) {
     EXPECT_EQ(scramble(""), "");
-    EXPECT_EQ(scramble("A"), "40");                  // 0x41 ^ 0x01
+    EXPECT_EQ(scramble("A"), "40");                    // 0x41 ^ 0x01
     EXPECT_EQ(scramble(std::string(1, '\xFF')), "FE"); // a high byte stays one byte
     std::string nine = scramble("zzzzzzzzz");
     ASSERT_EQ(nine.size(), 18u);
@@ -59,9 +59,17 @@ TEST_F(ScoreForm, CarriesEveryFieldInOrder) {
     std::string body = buildScoreForm(r, 2345, 0xCBF43926u, 40000);
     FormFields fields = readForm(body);
     FormFields expected = {
-        {"f1", "anna@example.se"}, {"f2", "11"},          {"f3", "hemligt"}, {"f4", "120"},
-        {"f5", "83000"},           {"f5b", "912345"},     {"f6", "2345"},    {"f7", "CPU INTEL PENTIUM"},
-        {"f8", "3421780262"},      {"f9", "40000"},       {"fa", "120anna@example.se"},
+        {"f1", "anna@example.se"},
+        {"f2", "11"},
+        {"f3", "hemligt"},
+        {"f4", "120"},
+        {"f5", "83000"},
+        {"f5b", "912345"},
+        {"f6", "2345"},
+        {"f7", "CPU INTEL PENTIUM"},
+        {"f8", "3421780262"},
+        {"f9", "40000"},
+        {"fa", "120anna@example.se"},
         {"fb", "40120"},
     };
     EXPECT_EQ(fields, expected);
@@ -73,8 +81,8 @@ TEST_F(ScoreForm, NegativeScoreAndEmptyUserName) {
     ScoreSubmission r = record("", -120);
     FormFields fields = readForm(buildScoreForm(r, 0, 0, 0));
     ASSERT_EQ(fields.size(), 12u);
-    EXPECT_EQ(fields[0].second, "");     // f1
-    EXPECT_EQ(fields[3].second, "-120"); // f4
+    EXPECT_EQ(fields[0].second, "");      // f1
+    EXPECT_EQ(fields[3].second, "-120");  // f4
     EXPECT_EQ(fields[10].second, "-120"); // fa: the score alone
     EXPECT_EQ(fields[11].second, "-120"); // fb: no file, the score alone
 }
@@ -107,7 +115,7 @@ TEST(ScoreReply, ReadsCodeVersionAndText) {
         {std::string("0\n5\0\n9", 6), 0, 5, "0\n5"}, // the text ends at a NUL
         // Not a number first: never an acceptance.
         {"<html><body>500 Internal Server Error</body></html>", RESULT_NOT_A_NUMBER, 0,
-         "<html><body>500 Internal Server Error</body></html>"},
+            "<html><body>500 Internal Server Error</body></html>"},
         {"", RESULT_NOT_A_NUMBER, 0, ""},
         {" \r\n\t", RESULT_NOT_A_NUMBER, 0, ""},
         {"+\n3", RESULT_NOT_A_NUMBER, 3, "+\n3"},

@@ -55,17 +55,17 @@ TEST(SettingsTextTest, EachLineStandsAlone) {
         {"", true, 0},
         {"time=0\n", true, 1},
         {"time=4294967295\nhasDisplayedInstructions=1\n", true, 2},
-        {"time=12", true, 1},                 // no final line end
-        {"\ntime=12\n\n", true, 1},           // blank lines
-        {"time = 5\r\n", true, 1},           // blanks and a CR around the parts
-        {"time=4294967296\n", false, 0},      // beyond 32 bits
+        {"time=12", true, 1},            // no final line end
+        {"\ntime=12\n\n", true, 1},      // blank lines
+        {"time = 5\r\n", true, 1},       // blanks and a CR around the parts
+        {"time=4294967296\n", false, 0}, // beyond 32 bits
         {"time=-1\n", false, 0},
         {"time=\n", false, 0},
         {"=5\n", false, 0},
         {"time 5\n", false, 0},
-        {"time=5\ntime=6\n", false, 1},       // a name twice: the first counts
+        {"time=5\ntime=6\n", false, 1}, // a name twice: the first counts
         {"ti me=5\n", false, 0},
-        {"time=5\ngarbage\n", false, 1},      // a bad line does not spoil the good one
+        {"time=5\ngarbage\n", false, 1}, // a bad line does not spoil the good one
         {"hasDisplayedInstructions=1\ntime=abc\n", false, 1},
     };
     for (const Case& c : cases) {

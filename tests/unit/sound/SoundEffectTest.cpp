@@ -49,8 +49,7 @@ TEST_F(SoundEffectTest, OneShotPlaysAlternateBetweenTheDuplicates) {
     house.play();
     headless::clockMs += 100;
     house.play(); // the first duplicate again, still sounding: not a new start
-    EXPECT_EQ(events.take(), (Events{soundEvent(308, "play", "first"), soundEvent(308, "play", "second"),
-                                     soundEvent(308, "play", "first")}));
+    EXPECT_EQ(events.take(), (Events{soundEvent(308, "play", "first"), soundEvent(308, "play", "second"), soundEvent(308, "play", "first")}));
     EXPECT_FALSE(playing(house.mainBuffer));
     EXPECT_FALSE(house.isPlaying()) << "the main buffer of a one-shot never plays";
 
@@ -79,8 +78,7 @@ TEST_F(SoundEffectTest, LoopPlaysOnTheMainBufferOnlyAndOnce) {
     hum.stop();
     EXPECT_FALSE(playing(hum.mainBuffer));
     hum.playBuffered();
-    EXPECT_EQ(events.take(), (Events{soundEvent(290, "stop", "main"), soundEvent(290, "stop", "first"),
-                                     soundEvent(290, "stop", "second"), soundEvent(290, "play", "main")}));
+    EXPECT_EQ(events.take(), (Events{soundEvent(290, "stop", "main"), soundEvent(290, "stop", "first"), soundEvent(290, "stop", "second"), soundEvent(290, "play", "main")}));
 }
 
 TEST_F(SoundEffectTest, IsPlayingOnlyWhenAllThreeBuffersPlay) {
@@ -127,8 +125,7 @@ TEST_F(SoundEffectTest, WithoutADeviceTheWavePlayerServesEveryEffect) {
     failure.play();
     hum.play();
     click.stop(); // silences the player, whoever it plays for
-    EXPECT_EQ(events.take(), (Events{soundEvent(309, "play", "player"), soundEvent(290, "play", "player"),
-                                     soundEvent(310, "stop", "all")}));
+    EXPECT_EQ(events.take(), (Events{soundEvent(309, "play", "player"), soundEvent(290, "play", "player"), soundEvent(310, "stop", "all")}));
 }
 
 TEST_F(SoundEffectTest, UnloadableSoundWithADeviceEndsTheProcessAfterAMessage) {

@@ -60,5 +60,5 @@ struct EventCapture {
 
 inline std::string soundEvent(int id, const char* action, const char* voice) {
     return "{\"event\": \"sound\", \"pass\": 0, \"id\": " + std::to_string(id) + ", \"action\": \"" + action +
-           "\", \"voice\": \"" + voice + "\"}";
+        "\", \"voice\": \"" + voice + "\"}";
 }

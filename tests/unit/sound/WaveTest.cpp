@@ -29,13 +29,13 @@ TEST(ParseWaveTest, FindsFormatAndDataOrFails) {
         {"an odd data chunk keeps its size", waveImage({fmt, {"data", odd}, list}), true, 16, odd},
         {"a fmt of 14 bytes is enough", waveImage({{"fmt ", pcmFormat(14)}, data}), true, 14, samples},
         {"the first fmt and the first data count", waveImage({fmt, data, {"fmt ", pcmFormat(12)}, {"data", odd}}), true,
-         16, samples},
+            16, samples},
         {"an empty data chunk", waveImage({fmt, {"data", {}}}), true, 16, {}},
         {"a fmt of 12 bytes fails", waveImage({{"fmt ", pcmFormat(12)}, data}), false},
         {"a RIFF size that ends before the data", waveImage({fmt, data}, 4 + 8 + 16), false},
         {"a RIFF size that ends inside the data header", waveImage({fmt, data}, 4 + 8 + 16 + 4), true, 16, samples},
         {"a RIFF size beyond the image with both chunks inside", waveImage({fmt, data}, 4 + 8 + 16 + 8 + 6 + 1), true, 16,
-         samples},
+            samples},
         {"a RIFF size beyond the image before the data", waveImage({fmt}, 4 + 8 + 16 + 8 + 6), false},
         {"no data chunk", waveImage({fmt, list}), false},
         {"no fmt chunk", waveImage({data}), false},
@@ -115,9 +115,15 @@ struct GameSound {
 };
 
 const GameSound GAME_SOUNDS[] = {
-    {290, "transmission", 1.78}, {305, "remove", 0.17},   {308, "house", 0.31},
-    {309, "failure", 1.03},      {310, "place", 0.09},    {317, "deflector", 0.21},
-    {320, "title", 1.11},        {321, "fanfare1", 0.86}, {322, "fanfare2", 1.39},
+    {290, "transmission", 1.78},
+    {305, "remove", 0.17},
+    {308, "house", 0.31},
+    {309, "failure", 1.03},
+    {310, "place", 0.09},
+    {317, "deflector", 0.21},
+    {320, "title", 1.11},
+    {321, "fanfare1", 0.86},
+    {322, "fanfare2", 1.39},
 };
 
 void expectGameFormat(const WaveImage& wave, const GameSound& s) {
