@@ -6,6 +6,7 @@
 
 #include "platform/Sound.h"
 #include "platform/Time.h"
+#include "platform/common/SoundFormat.h"
 #include "platform/headless/EventLog.h"
 
 namespace headless {
