@@ -1,5 +1,6 @@
 #include "platform/common/CurlHttp.h"
 
+#include <curl/curl.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -11,44 +12,23 @@ namespace platform {
 
 namespace {
 
-// The few pieces of libcurl's interface used here. They are part of its
-// stable ABI; declaring them ourselves means the build needs no libcurl
-// headers and the program links against nothing of it.
-using CurlHandle = void;
-struct CurlList;
-using CurlCode = int;
-using CurlWrite = size_t (*)(char* data, size_t size, size_t count, void* user);
-
-constexpr long CURL_GLOBAL_DEFAULT = 3;
-constexpr int CURLOPT_WRITEDATA = 10001;
-constexpr int CURLOPT_URL = 10002;
-constexpr int CURLOPT_PROXY = 10004;
-constexpr int CURLOPT_ERRORBUFFER = 10010;
-constexpr int CURLOPT_POSTFIELDS = 10015;
-constexpr int CURLOPT_USERAGENT = 10018;
-constexpr int CURLOPT_HTTPHEADER = 10023;
-constexpr int CURLOPT_CUSTOMREQUEST = 10036;
-constexpr int CURLOPT_WRITEFUNCTION = 20011;
-constexpr int CURLOPT_LOW_SPEED_LIMIT = 19;
-constexpr int CURLOPT_LOW_SPEED_TIME = 20;
-constexpr int CURLOPT_POST = 47;
-constexpr int CURLOPT_POSTFIELDSIZE = 60;
-constexpr int CURLOPT_CONNECTTIMEOUT = 78;
-constexpr int CURLOPT_HTTPGET = 80;
-constexpr int CURLOPT_NOSIGNAL = 99;
-constexpr CurlCode CURLE_OK = 0;
-constexpr CurlCode CURLE_WRITE_ERROR = 23;
-constexpr size_t CURL_ERROR_SIZE = 256;
+// libcurl is opened at run time, so that a machine without it still plays
+// (it only cannot submit); its header gives the types, the program links
+// against nothing of it.
+using CurlHandle = CURL;
+using CurlList = curl_slist;
+using CurlCode = CURLcode;
+using CurlWrite = curl_write_callback;
 
 struct Curl {
-    CurlCode (*globalInit)(long flags) = nullptr;
-    CurlHandle* (*easyInit)() = nullptr;
-    CurlCode (*easySetopt)(CurlHandle* handle, int option, ...) = nullptr;
-    CurlCode (*easyPerform)(CurlHandle* handle) = nullptr;
-    void (*easyCleanup)(CurlHandle* handle) = nullptr;
-    const char* (*easyStrerror)(CurlCode code) = nullptr;
-    CurlList* (*slistAppend)(CurlList* list, const char* text) = nullptr;
-    void (*slistFreeAll)(CurlList* list) = nullptr;
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
 };
 
 constexpr long DEFAULT_CONNECT_SECONDS = 60;
