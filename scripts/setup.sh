@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev libimgui-dev libcurl4
+  libpng-dev zlib1g-dev libsdl2-dev libimgui-dev libcurl4 libcurl4-openssl-dev
   fonts-dejavu-core xvfb xdotool x11-apps x11-utils imagemagick python3
 )
 missing=()
