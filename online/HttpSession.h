@@ -20,7 +20,7 @@ constexpr uint32_t HTTP_ERROR_BUFFER_BYTES = 8192;
 class HttpSession {
 public:
     HttpSession() = default;
-    virtual ~HttpSession() = default;
+    ~HttpSession() = default;
 
     // Loads the library if needed, opens the session and connects to the
     // platform's web server. False with the record's result set on failure.
