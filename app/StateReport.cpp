@@ -8,6 +8,7 @@
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
 #include "game/Game.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/SignalPulse.h"
 #include "game/TvScreen.h"
@@ -78,7 +79,7 @@ void describeGame(Json& json, Game& game) {
             .boolean("busy", cursor->busy)
             .number("pauseFrames", cursor->pauseFrames)
             .boolean("visible", cursor->visible)
-            .boolean("signalStopped", cursor->spareFlag)
+            .boolean("signalStopped", game.play.signalStopped)
             .close('}');
     } else {
         json.null("cursor");
@@ -97,7 +98,7 @@ void describeGame(Json& json, Game& game) {
     }
 
     json.open("pulses", '[');
-    for (ObjectList::Node* node = pulseList.head; node; node = node->next) {
+    for (ObjectList::Node* node = game.pulseList.head; node; node = node->next) {
         auto* pulse = dynamic_cast<SignalPulse*>(node->object);
         if (!pulse) continue;
         json.open(nullptr, '{')

@@ -6,7 +6,6 @@ Actor::Actor(Image* image, Screen* screen) : Sprite(image, screen) { initActor()
 
 void Actor::initActor() {
     velocity = Vector3{0, 0, 0};
-    spareFlag = false;
     setBlinkPeriod(1);
     setBlinking(false);
 }
