@@ -253,6 +253,15 @@ TEST_F(Exchange, AnyStatusIsAReplyAndNoServerIsAFailureWithItsReason) {
     EXPECT_FALSE(none.failureText.empty());
 }
 
+TEST_F(Exchange, TlsIsSpokenWhenAskedFor) {
+    // A plain server cannot answer a TLS greeting: nothing goes out in clear.
+    server.answer(200, "0");
+    request.tls = true;
+    platform::HttpResult result = platform::curlExchange(request, nullptr);
+    EXPECT_EQ(result.outcome, platform::HttpOutcome::FAILED);
+    for (const ReceivedRequest& received : server.received()) EXPECT_NE(received.method, "POST");
+}
+
 TEST_F(Exchange, AReplyThatTricklesInMeetsTheDeadlineOfTheWholeReply) {
     // Each byte comes well within any time-out of silence.
     server.trickle(200, std::string(200, '0'), 250);
