@@ -9,13 +9,11 @@ top of this picture; moving anything here means moving it in the game.
 Run it to rewrite resources/art/playfield.png.
 """
 
-import math
-
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 import palette as pal
-from pixel import (R, T, canvas, grid, ramp_pick, sprite, paste, outline,
+from pixel import (R, T, canvas, grid, ramp_pick, sprite, paste,
                    edge_of, shift, value_noise, fill_rect, bevel, line, save)
 import sprites
 

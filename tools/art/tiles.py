@@ -11,8 +11,8 @@ import math
 import numpy as np
 
 from pixel import (R, T, canvas, grid, ramp_pick, shade_normals, height_normals,
-                   sprite, paste, outline, edge_of, shift, periodic_noise,
-                   value_noise, fill_rect, bevel, line, save)
+                   sprite, paste, edge_of, shift, periodic_noise,
+                   value_noise, fill_rect, bevel, save)
 
 CELL = 25
 G = R["grass"]
@@ -233,7 +233,7 @@ def cottage(lit):
     """Falu-red cottage, white corners and window frames, dark roof."""
     a = grass()
     house_shadow(a, 3, 6, 21, 22)
-    rf, wl, pl, st = R["roof"], R["roof"], R["plaster"], R["stone"]
+    wl, pl, st = R["roof"], R["plaster"], R["stone"]
     # Walls: vertical boards.
     fill_rect(a, 3, 12, 21, 22, wl[3])
     for xx in range(4, 21, 3):
