@@ -96,6 +96,9 @@ void clearDialogAnswers() { answers.clear(); }
 
 namespace platform {
 
+// Nothing is drawn here; the colours matter only on a screen.
+void setControlColours(Dialog*, int, ControlColours) {}
+
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
