@@ -18,7 +18,7 @@ constexpr int32_t REMOVE_PAUSE = 100;
 constexpr int32_t FAST_SIGNAL = 6;
 } // namespace
 
-DeflectorCursor::DeflectorCursor(PlayContext& play) : Actor(&deflectorImages), play(play) {
+DeflectorCursor::DeflectorCursor(PlayContext& context) : Actor(&deflectorImages), play(context) {
     reset();
 }
 

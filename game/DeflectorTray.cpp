@@ -10,7 +10,7 @@
 #include "gfx/ActorList.h"
 #include "sound/SoundEffect.h"
 
-DeflectorTray::DeflectorTray(PlayContext& play) : Actor(&deflectorImages), play(play) {
+DeflectorTray::DeflectorTray(PlayContext& context) : Actor(&deflectorImages), play(context) {
     resetForLevel();
 }
 

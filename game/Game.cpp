@@ -50,7 +50,7 @@ void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
 
 } // namespace
 
-Game::Game(bool& newGameRequested) : newGameRequested(newGameRequested) {
+Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     gameOver = false;
     tamperFlag = false;
     gamePlayTime = 0;

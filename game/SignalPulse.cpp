@@ -35,7 +35,7 @@ bool allHousesLit(const PlayContext& play) {
 
 } // namespace
 
-SignalPulse::SignalPulse(PlayContext& play) : Actor(&pulseImages), play(play) {
+SignalPulse::SignalPulse(PlayContext& context) : Actor(&pulseImages), play(context) {
     direction = LEFT;
     selectFrame(direction);
     setPosition(370, 20, 0);

@@ -4,7 +4,7 @@
 #include "game/PlayContext.h"
 #include "gfx/NumberDisplay.h"
 
-TvScreen::TvScreen(PlayContext& play) : Actor(&tvImages), play(play) {
+TvScreen::TvScreen(PlayContext& context) : Actor(&tvImages), play(context) {
     setPosition(378, 225, 0);
 }
 

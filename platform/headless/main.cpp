@@ -55,7 +55,7 @@ void complain(int lineNumber, const std::string& text) {
 
 class Runner {
 public:
-    explicit Runner(std::istream& input) : input(input) {}
+    explicit Runner(std::istream& source) : input(source) {}
 
     // Before pass 0 begins, and then after every pass of the main loop.
     void boundary() {
