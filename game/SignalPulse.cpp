@@ -4,6 +4,7 @@
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
 #include "game/ImageSets.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/PlayContext.h"
 #include "game/LevelMap.h"
 #include "game/TvScreen.h"
@@ -38,7 +39,7 @@ bool allHousesLit(const PlayContext& play) {
 SignalPulse::SignalPulse(PlayContext& context) : Actor(&pulseImages), play(context) {
     direction = LEFT;
     selectFrame(direction);
-    setPosition(370, 20, 0);
+    setPosition(PULSE_START_X, PULSE_START_Y, 0);
     lastCell = -1;
     cellWidth = levelMap.cellWidth;
     cellHeight = levelMap.cellHeight;

@@ -23,8 +23,8 @@ protected:
         game->cursor->update();
     }
 
-    void clickOffer() { frame(380, 183, false, true); }
-    void clickMastTop() { frame(381, 55, false, true); }
+    void clickOffer() { frame(TRAY_X, TRAY_Y, false, true); }
+    void clickMastTop() { frame(MAST_TOP_X, MAST_TOP_Y, false, true); }
 
     DeflectorCursor& cursor() { return *game->cursor; }
 };

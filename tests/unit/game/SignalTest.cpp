@@ -136,7 +136,7 @@ TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
 // top-right cell at 318, and off the left edge at x = 6, which ends the game
 // in the same update.
 TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
-    clickAt(381, 55); // the mast top: transmit now
+    clickAt(MAST_TOP_X, MAST_TOP_Y); // the mast top: transmit now
     ASSERT_TRUE(countdownClock.expired);
     ASSERT_EQ(game->pulseList.count, 1);
     auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
@@ -164,7 +164,7 @@ TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
 
 TEST_F(SignalTest, ADeflectorInTheTopRightCellTurnsTheFirstPulseDown) {
     levelMap.cell(cellIndex(12, 0)).tile = TILE_FIRST_DEFLECTOR; // kind 0
-    clickAt(381, 55);
+    clickAt(MAST_TOP_X, MAST_TOP_Y);
     auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     updates(25);
     EXPECT_EQ(first->direction, LEFT);
@@ -199,7 +199,7 @@ TEST_P(HouseLightingTest, TheSecondPulseLightsAHouseAndTheLevelPays) {
     countdownClock.setLimit(c.limitMinutes, 0);
     countdownClock.start();
     if (!countdownClock.expired) {
-        clickAt(381, 55);
+        clickAt(MAST_TOP_X, MAST_TOP_Y);
     }
     ASSERT_TRUE(countdownClock.expired);
     MapCell& house = levelMap.cell(cellIndex(8, 0));
