@@ -48,7 +48,7 @@ void DeflectorTray::move() {}
 
 void DeflectorTray::update() {
     visible = !play.cursor->busy;
-    if (!countdownClock.expired) {
+    if (!play.clock->expired) {
         return;
     }
     if (!play.transmissionSound->isPlaying() && !play.signalStopped) {

@@ -20,7 +20,6 @@
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 
-uint32_t gamePlayTime = 0;
 uint32_t sessionPlayTime = 0;
 
 namespace {
@@ -54,7 +53,6 @@ void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
 Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     gameOver = false;
     tamperFlag = false;
-    gamePlayTime = 0;
 
     seedRandom(platform::timeMs());
 
@@ -98,6 +96,8 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     tray = new DeflectorTray(play);
     mastTop = new MastTop(blank.get(), screen.get());
     tv = new TvScreen(play);
+    play.map = &levelMap;
+    play.clock = &countdownClock;
     play.cursor = cursor.get();
     play.tray = tray;
     play.mastTop = mastTop;
@@ -152,7 +152,7 @@ void Game::startPlayTimer() {
 void Game::stopPlayTimer() {
     if (playTimerStart != 0) {
         uint32_t played = platform::timeMs() - playTimerStart;
-        gamePlayTime += played;
+        playTime += played;
         sessionPlayTime += played;
         playTimerStart = 0;
     }

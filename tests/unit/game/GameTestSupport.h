@@ -139,7 +139,7 @@ protected:
 
     // A map of grass only, with the given number of houses still to reach.
     void clearMap(int housesLeft) {
-        for (auto& cell : levelMap.cells) {
+        for (auto& cell : game->levelMap.cells) {
             cell->tile = TILE_GRASS;
             cell->visited = false;
         }
