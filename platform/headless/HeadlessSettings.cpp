@@ -70,4 +70,18 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     return true;
 }
 
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    using namespace headless;
+    if (!keyOpen) return false;
+    if (file) {
+        if (!file->add(name, amount) || !file->read(name, value)) return false;
+    } else {
+        value = memory[name] += amount;
+    }
+    // Reported as a write of the sum: alone, that is the value a write would
+    // have given.
+    emitEvent("settingsWrite", "\"name\": " + jsonString(name) + ", \"value\": " + std::to_string(value));
+    return true;
+}
+
 } // namespace platform
