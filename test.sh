@@ -5,7 +5,7 @@
 # run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup.sh
+./scripts/setup.sh --test
 jobs=$(nproc)
 
 echo "== build"

@@ -1,8 +1,5 @@
 #include "app/StateReport.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "app/Application.h"
 #include "app/ShellValues.h"
 #include "engine/GuardedInt.h"
@@ -18,68 +15,12 @@
 #include "gfx/ImageSet.h"
 #include "gfx/NumberDisplay.h"
 #include "platform/Entry.h"
+#include "platform/JsonWriter.h"
 #include "platform/Time.h"
 
 namespace {
 
-// A small writer of JSON members: every value is a number, a bool, null or
-// a nested object or array, so no strings need escaping.
-class Json {
-public:
-    Json& open(const char* name, char bracket) {
-        key(name);
-        text += bracket;
-        first = true;
-        return *this;
-    }
-    Json& close(char bracket) {
-        text += bracket;
-        first = false;
-        return *this;
-    }
-    Json& number(const char* name, int64_t value) {
-        key(name);
-        text += std::to_string(value);
-        return *this;
-    }
-    Json& real(const char* name, float value) {
-        key(name);
-        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e9f) {
-            text += std::to_string(static_cast<int64_t>(value));
-        } else if (std::isfinite(value)) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-            text += buffer;
-        } else {
-            text += "null";
-        }
-        return *this;
-    }
-    Json& boolean(const char* name, bool value) {
-        key(name);
-        text += value ? "true" : "false";
-        return *this;
-    }
-    Json& null(const char* name) {
-        key(name);
-        text += "null";
-        return *this;
-    }
-
-    std::string text;
-
-private:
-    void key(const char* name) {
-        if (!first) text += ", ";
-        first = false;
-        if (name) {
-            text += '"';
-            text += name;
-            text += "\": ";
-        }
-    }
-    bool first = true;
-};
+using Json = platform::JsonWriter;
 
 // The number a counter stands for, read without the tamper check.
 int32_t countOf(const GuardedInt* counter) { return counter ? counter->value - 1 : 0; }
@@ -182,7 +123,7 @@ void describeMap(Json& json) {
 
 std::string stateReport(int pass) {
     Json json;
-    json.text = "{";
+    json.open(nullptr, '{');
     Application* application = theApplication;
     json.number("pass", pass)
         .number("time", platform::timeMs())
@@ -206,7 +147,7 @@ std::string stateReport(int pass) {
         json.open("pulses", '[').close(']');
     }
     describeMap(json);
-    json.text += "}";
+    json.close('}');
     return json.text;
 }
 

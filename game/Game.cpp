@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/GuardedInt.h"
-#include "engine/InputState.h"
+#include "engine/KeyboardState.h"
 #include "engine/MouseState.h"
 #include "engine/Random.h"
 #include "game/ClockColon.h"
@@ -172,8 +172,8 @@ void Game::stopPlayTimer() {
 }
 
 void Game::startLevel() {
-    inputState.poll();
-    inputState.clearEvents();
+    keyboardState.poll();
+    keyboardState.clearEvents();
 
     levelComplete = false;
     int32_t level = levelCounter->countOf();
@@ -210,7 +210,7 @@ void Game::startLevel() {
 }
 
 void Game::update() {
-    inputState.poll();
+    keyboardState.poll();
     mouseState.poll();
     bool click = mouseState.primaryEvent != 0;
 

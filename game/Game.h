@@ -49,7 +49,7 @@ class Game {
 public:
     // newGameRequested: the shell's flag, raised by a click after game over.
     explicit Game(bool& newGameRequested);
-    virtual ~Game();
+    ~Game();
 
     void update();
     void render();

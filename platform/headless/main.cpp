@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
     runner.boundary();
     int exitCode = platform::gameMain();
     headless::passEnded = nullptr;
-    headless::emitEvent("quit", "\"exitCode\": " + std::to_string(exitCode));
+    auto event = headless::startEvent("quit");
+    headless::emitEvent(event.number("exitCode", exitCode));
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Scenario tests: whole games played through didavav-headless, checked
-against its JSON reports. Usage: scenarios.py BINARY NAME (or "all")."""
+against its JSON reports. Usage: scenarios.py BINARY NAME (or "all"), or
+scenarios.py --list for the names of every scenario, one a line."""
 
 import json
 import os
@@ -601,6 +602,9 @@ def same_output(binary):
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(sorted(SCENARIOS)))
+        return 0
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
