@@ -4,10 +4,11 @@ level-complete screen at (200, 105), where the picture's box reaches over
 the framed photograph: the plate itself keeps to the right of the frame,
 the rest of the picture is see-through, so the photograph stays whole.
 
-Each is a small enamel-like plate with the Solvind sun-and-signal emblem
-and its copy in two parts, each wrapped onto two lines where it must; a stippled drop shadow to the lower right lets the
-light background and the photograph show through, as a half-transparent
-shadow would, without any colour but the key around it.
+Each is a small enamel-like plate with its copy in two parts, each wrapped
+onto two lines where it must, and the Solvind sun-and-signal emblem where
+the copy leaves room for it; a stippled drop shadow to the lower right lets
+the light background show through, as a half-transparent shadow would,
+without any colour but the key around it.
 """
 
 import numpy as np
@@ -15,8 +16,11 @@ import numpy as np
 import artlib as A
 
 W, H = 199, 64
-PLATE = (88, 1, 194, 58)         # x0, y0, x1, y1 (exclusive): right of the frame at x 284
-FRAME_RIGHT = 287 - 200          # the frame and its shadow end left of this, in banner pixels
+# The game draws the banner at x 200; the photograph's frame and its shadow
+# end at x 286 of the screen, so nothing of the banner may stand left of
+# banner x 87.
+FRAME_RIGHT = 287 - 200
+PLATE = (88, 1, 194, 58)         # x0, y0, x1, y1 (exclusive)
 OUTLINE = (8, 10, 24)
 
 COPY = [
@@ -44,12 +48,6 @@ def rounded(x0, y0, x1, y1, r):
     def fn(d, s):
         d.rounded_rectangle([x0 * s, y0 * s, x1 * s - 1, y1 * s - 1], radius=r * s, fill=255)
     return fn
-
-
-def fit(name, size, text, width, tracking=0.0):
-    while size > 8 and A.text_width(text, A.font(name, size), tracking) > width:
-        size -= 1
-    return A.font(name, size)
 
 
 def wrap(name, size, smallest, text, width):

@@ -2,10 +2,11 @@
 """The light level-complete background (set 260, picture 0).
 
 A bright morning sky with a faint sunburst behind the heading; on the left
-a wooden frame waiting for one of the three photographs; on the
-right, below the sponsor's plate that hangs beside the frame, a green hill where the mast sends its signal to a red cottage.
-The photographs differ by a few pixels in size, so the frame's window
-is lined with a dark backing that reads as the photo's own shadow.
+a wooden frame waiting for one of the three photographs, whole within the
+screen; on the right, below the sponsor's plate that hangs beside the
+frame, a green hill where the mast sends its signal to a red cottage. The
+photographs differ by a few pixels in size, so the frame's window is lined
+with a dark backing that reads as the photo's own shadow.
 """
 
 import numpy as np
