@@ -17,6 +17,11 @@ std::map<std::string, uint32_t> memory;
 // at process exit, after this file's own globals are gone.
 platform::SettingsFile* file = nullptr;
 
+void reportWrite(const std::string& name, uint32_t value) {
+    auto event = startEvent("settingsWrite");
+    emitEvent(event.string("name", name).number("value", value));
+}
+
 } // namespace
 
 void useSettingsFile(const std::string& path) {
@@ -66,7 +71,7 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     } else {
         memory[name] = value;
     }
-    emitEvent("settingsWrite", "\"name\": " + jsonString(name) + ", \"value\": " + std::to_string(value));
+    reportWrite(name, value);
     return true;
 }
 
@@ -80,7 +85,7 @@ bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& valu
     }
     // Reported as a write of the sum: alone, that is the value a write would
     // have given.
-    emitEvent("settingsWrite", "\"name\": " + jsonString(name) + ", \"value\": " + std::to_string(value));
+    reportWrite(name, value);
     return true;
 }
 
