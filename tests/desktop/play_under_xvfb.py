@@ -16,6 +16,10 @@ import tempfile
 import threading
 import time
 
+# The play field's geometry, as the game's header has it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
+import geometry  # noqa: E402
+
 FIELD_W, FIELD_H, MENU_H = 420, 300, 20
 SCREEN_W, SCREEN_H = 1280, 1024
 TITLE = "Solvind Didavav ED"
@@ -317,7 +321,7 @@ def english_menu(session):
 def find_grass_cell(screen, grass):
     for row in range(3, 10):
         for column in range(0, 12):
-            x, y = 7 + column * 25, 8 + row * 25
+            x, y = geometry.MAP_ORIGIN_X + column * geometry.CELL_SIZE, geometry.MAP_ORIGIN_Y + row * geometry.CELL_SIZE
             if screen.matches(grass, 0, 0, 25, 25, x, y) > 0.95:
                 return x, y
     return None
@@ -360,7 +364,7 @@ def play(session, resources, close_box):
         s = session.shot("offer")
         return s if changed(empty_slot, s, 370, 174, 390, 192) > 0.2 else None
     before = wait_for(offered, 8, "a deflector offered")
-    session.click_field(380, 183)
+    session.click_field(geometry.TRAY_X, geometry.TRAY_Y)
     time.sleep(0.5)
     taken = session.shot("taken")
     check(changed(before, taken, 370, 174, 390, 192) > 0.2, "a click takes the offered deflector")
@@ -374,7 +378,7 @@ def play(session, resources, close_box):
           placed.matches(grass, 0, 0, 25, 25, cell[0], cell[1]) < 0.95, "the deflector is placed on the grass cell")
 
     before_mast = session.shot("before-mast")
-    session.click_field(381, 55)
+    session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
     time.sleep(1.5)
     # Whatever the placing sounded like is over by now; what is written from
     # here on is the transmission loop.
@@ -383,7 +387,7 @@ def play(session, resources, close_box):
     check(changed(before_mast, pulses, 200, 8, 340, 34) > 0.02, "pulses travel along the top row after the mast click")
     wait_for(lambda: audio_after(session.audio, audio_mark)[1] > 1000, 5, "sound after the mast click")
     check(True, "the transmission loop comes out through the audio device after the mast click")
-    session.click_field(381, 55)  # a second click speeds the signal up
+    session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)  # a second click speeds the signal up
 
     # The menu with the mouse: "Spel" opens its popup under the strip.
     s = session.scale
@@ -512,9 +516,9 @@ def exchange_gives_way(session, resources, close_box):
             # the mast send at once and fast, and wait for the title again.
             session.click_field(210, 150)
             time.sleep(1.0)
-            session.click_field(381, 55)
+            session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
             time.sleep(0.5)
-            session.click_field(381, 55)
+            session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
             wait_for(lambda: session.shot("exchange-ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60,
                      "the end of the game")
             time.sleep(4.0)
