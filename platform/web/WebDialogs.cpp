@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/Dialogs.h"
@@ -21,7 +22,8 @@ class Dialog {
 public:
     const DialogTemplate* dialogTemplate = nullptr;
     DialogProcedure procedure = nullptr;
-    int handle = 0; // the page's number for it: its depth, 1 for the outermost
+    int handle = 0;                        // the page's number for it: its depth, 1 for the outermost
+    std::map<int, ControlColours> colours; // read-only edits with colours of their own
     bool ended = false;
     intptr_t result = 0;
 };
@@ -97,9 +99,8 @@ void askColours(platform::Dialog& dialog) {
         platform::DialogColours colours;
         // A read-only edit the procedure leaves alone looks like the dialog.
         colours.backRed = 212, colours.backGreen = 209, colours.backBlue = 199;
-        platform::DialogColours asked;
-        if (dialog.procedure(&dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(control.id), reinterpret_cast<intptr_t>(&asked)) == 1)
-            colours = asked;
+        auto own = dialog.colours.find(control.id);
+        if (own != dialog.colours.end() && own->second) own->second(colours);
         web_set_dialog_colours(dialog.handle, control.id, cssColour(colours.textRed, colours.textGreen, colours.textBlue).c_str(),
             cssColour(colours.backRed, colours.backGreen, colours.backBlue).c_str(),
             cssColour(colours.fillRed, colours.fillGreen, colours.fillBlue).c_str());
@@ -148,6 +149,11 @@ void endDialog(Dialog* dialog, intptr_t result) {
     if (!dialog || dialog->ended) return;
     dialog->ended = true;
     dialog->result = result;
+}
+
+void setControlColours(Dialog* dialog, int controlId, ControlColours colours) {
+    if (!dialog) return;
+    dialog->colours[controlId] = colours; // the page takes them after DLG_INITDIALOG
 }
 
 void setDialogCaption(Dialog* dialog, const std::string& text) {
