@@ -1,15 +1,11 @@
-// The game's HTTP library in the browser: fetch, to the server the page
-// came from whatever host the game names, since a page may only talk to
-// its own origin. The exchange waits for the reply while the page stays
-// live; the game's one thread is blocked in it as it would be anywhere.
+// The score exchange in the browser: fetch, to the server the page came
+// from whatever host the request names, since a page may speak only to its
+// own origin. The game's one thread waits for the reply while the page
+// stays live; the dialog that sent it shows "Skickar..." meanwhile.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/Http.h"
 #include "platform/web/WebPage.h"
@@ -17,59 +13,55 @@
 namespace {
 
 // clang-format off
-// Fills *status (-1: no reply) and returns the reply body or the failure's
-// text, in memory the caller frees; *size is its length.
-EM_ASYNC_JS(char*, web_post_form, (const char* path, const char* contentType, const char* body, int bodySize, int timeoutMs, int* status, int* size), {
-    var reply = await didavavWeb.post_form(UTF8ToString(path), UTF8ToString(contentType),
-        HEAPU8.slice(body, body + bodySize), timeoutMs);
-    var bytes = reply.ok ? reply.body : new TextEncoder().encode(reply.error);
+// Fills *status (-1: no reply, -2: no fetch in this browser) and returns the
+// reply body or the failure's text, in memory the caller frees; *size is its
+// length.
+EM_ASYNC_JS(char*, web_exchange, (const char* method, const char* path, const char* headers, const char* body, int bodySize,
+                                  int timeoutMs, int maxBytes, int* status, int* size), {
+    var reply;
+    if (typeof fetch !== "function") {
+        reply = { ok: false, missing: true, error: "" };
+    } else {
+        reply = await didavavWeb.exchange(UTF8ToString(method), UTF8ToString(path), UTF8ToString(headers),
+            HEAPU8.slice(body, body + bodySize), timeoutMs);
+    }
+    var bytes = reply.ok ? reply.body.subarray(0, maxBytes) : new TextEncoder().encode(reply.error);
     var memory = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, memory);
     HEAPU8[memory + bytes.length] = 0;
-    HEAP32[status >> 2] = reply.ok ? reply.status : -1;
+    HEAP32[status >> 2] = reply.ok ? reply.status : (reply.missing ? -2 : -1);
     HEAP32[size >> 2] = bytes.length;
     return memory;
 });
 // clang-format on
-
-// The content type is the one header the form sends; the browser writes
-// the rest itself.
-std::string contentTypeOf(const std::vector<std::string>& headers) {
-    const std::string name = "content-type:";
-    for (const std::string& line : headers) {
-        std::string lower = line;
-        for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (lower.rfind(name, 0) != 0) continue;
-        size_t start = line.find_first_not_of(' ', name.size());
-        return start == std::string::npos ? std::string() : line.substr(start);
-    }
-    return "application/x-www-form-urlencoded";
-}
 
 } // namespace
 
 namespace platform {
 
 HttpResult httpExchange(const HttpRequest& request) {
-    std::string type = contentTypeOf(request.headers);
-    // fetch cannot tell the connection from the reply: one deadline for both.
-    int timeoutMs = static_cast<int>(std::min<uint64_t>(uint64_t(request.connectSeconds + request.replySeconds) * 1000, INT32_MAX));
+    std::string headers;
+    for (const std::string& line : request.headers) headers += line + "\n";
+    // The browser has one deadline for the whole exchange.
+    int timeoutMs = static_cast<int>((request.connectSeconds + request.replySeconds) * 1000u);
     int status = -1, size = 0;
-    char* reply = web_post_form(request.path.c_str(), type.c_str(), request.body.data(), static_cast<int>(request.body.size()), timeoutMs,
-        &status, &size);
+    char* text = web_exchange(request.method.c_str(), request.path.c_str(), headers.c_str(), request.body.data(),
+        static_cast<int>(request.body.size()), timeoutMs, static_cast<int>(request.maxReplyBytes), &status, &size);
     web::noteYield();
-    std::string text(reply ? reply : "", reply ? static_cast<size_t>(size) : 0);
-    std::free(reply);
+    std::string bytes(text ? text : "", text ? static_cast<size_t>(size) : 0);
+    std::free(text);
+
     HttpResult result;
-    if (status < 0) {
+    if (status == -2) {
+        result.outcome = HttpOutcome::LIBRARY_MISSING;
+    } else if (status < 0) {
         result.outcome = HttpOutcome::FAILED;
-        result.failureText = text.empty() ? "Servern kan inte nås / The server cannot be reached" : text;
-        return result;
+        result.failureText = bytes.empty() ? "the server cannot be reached" : bytes;
+    } else {
+        result.outcome = HttpOutcome::REPLY;
+        result.status = status;
+        result.body = bytes;
     }
-    result.outcome = HttpOutcome::REPLY;
-    result.status = status;
-    if (text.size() > request.maxReplyBytes) text.resize(request.maxReplyBytes);
-    result.body = std::move(text);
     return result;
 }
 
