@@ -166,7 +166,7 @@ StoreStatus SqlStore::ranking(int64_t offset, int64_t limit, std::vector<RankedS
     out.clear();
     for (const SqlRow& row : rows) {
         RankedScore r;
-        r.rank = offset + sqlNumber(row[0]);
+        r.rank = sqlNumber(row[0]); // numbered over the whole ranking, before the page is cut
         r.mail = row[1].value_or("");
         r.score = static_cast<int32_t>(sqlNumber(row[2]));
         r.bestPlayTime = static_cast<int32_t>(sqlNumber(row[3]));
