@@ -11,6 +11,8 @@ jobs=$(nproc)
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+echo "== browser driver for the server's browser test"
+(cd tests/server/browser && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

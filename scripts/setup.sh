@@ -6,7 +6,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libimgui-dev libcurl4
   fonts-dejavu-core xvfb xdotool x11-apps x11-utils imagemagick python3
+  libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev libsodium-dev libcurl4-openssl-dev
+  postgresql chromium nodejs
 )
+# Debian's npm, unless a Node.js that brings its own is installed.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
