@@ -122,9 +122,9 @@ static std::string verifierPath(const ServerOptions& options) {
     return (self.parent_path() / "didavav-headless").string();
 }
 
-ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store)
-    : options(options), store(store), perUser(options.userRate), perAddress(options.addressRate), formPosts(options.addressRate),
-      verifier(verifierPath(options), options.replayTimeLimitSeconds * 1000, static_cast<uint64_t>(options.replayMemoryLimitMiB) << 20, 2),
+ScoreServer::ScoreServer(const ServerOptions& given, ScoreStore& scores)
+    : options(given), store(scores), perUser(given.userRate), perAddress(given.addressRate), formPosts(given.addressRate),
+      verifier(verifierPath(given), given.replayTimeLimitSeconds * 1000, static_cast<uint64_t>(given.replayMemoryLimitMiB) << 20, 2),
       logKey(randomToken(32)), cacheKey(randomToken(32)) {}
 
 ScoreServer::~ScoreServer() = default;
