@@ -202,7 +202,9 @@ bool SettingsFile::open() {
     close();
     std::string directory = directoryOf(filePath);
     if (!makeDirectories(directory) || access(directory.c_str(), W_OK | X_OK) != 0) return false;
-    damaged = !loadValues(filePath, values);
+    // A damaged file still gives its good lines; it is kept aside when a
+    // write finds it still damaged.
+    loadValues(filePath, values);
     opened = true;
     return true;
 }
@@ -210,7 +212,6 @@ bool SettingsFile::open() {
 void SettingsFile::close() {
     values.clear();
     opened = false;
-    damaged = false;
 }
 
 bool SettingsFile::read(const std::string& name, uint32_t& value) const {
@@ -231,9 +232,10 @@ bool SettingsFile::update(Change change) {
     // than what we read at the start.
     if (damagedNow) now = values;
     change(now);
-    if (!replaceFile(now, damagedNow || damaged)) return false;
+    // Only the file as it is now is kept aside: another copy may have
+    // replaced a damaged one meanwhile.
+    if (!replaceFile(now, damagedNow)) return false;
     values = std::move(now);
-    damaged = false;
     return true;
 }
 

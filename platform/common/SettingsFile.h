@@ -61,7 +61,6 @@ private:
     std::string filePath;
     std::map<std::string, uint32_t> values;
     bool opened = false;
-    bool damaged = false; // the file on disk did not parse; keep it aside
 };
 
 } // namespace platform
