@@ -109,26 +109,6 @@ TEST_F(ShellFixture, MenuCommandsRaiseRequestsAndOpenPages) {
     EXPECT_NE(events[events.size() - 1], events[events.size() - 2]) << "sponsor and platform are different sites";
 }
 
-TEST_F(ShellFixture, ABrokenHostSettingOpensNoPageAndSaysWhy) {
-    struct Case {
-        const char* variable;
-        uint32_t command;
-    };
-    const Case cases[] = {{"DIDAVAV_SERVER", COMMAND_PLATFORM_HOME}, {"DIDAVAV_SPONSOR_HOST", COMMAND_SPONSOR_HOME}, {"DIDAVAV_DTV_HOST", COMMAND_DIGITAL_TV_INFO}};
-    theApplication = new Application();
-    for (const Case& c : cases) {
-        setenv(c.variable, "pages.test/?", 1);
-        reloadServerConfig();
-        events.clear();
-        windowProcedure(MSG_COMMAND, c.command, 0);
-        ASSERT_EQ(events.size(), 1u) << c.variable;
-        EXPECT_NE(events[0].find("\"messageBox\""), std::string::npos) << events[0];
-        EXPECT_NE(events[0].find(std::string(c.variable) + " är ogiltig / is invalid"), std::string::npos) << events[0];
-        unsetenv(c.variable);
-        reloadServerConfig();
-    }
-}
-
 namespace {
 
 void commandsOf(const std::vector<platform::MenuItem>& items, std::vector<uint16_t>& out) {
@@ -161,6 +141,26 @@ TEST_F(ShellFixture, EveryMenuCommandHasAHandler) {
         EXPECT_TRUE(handled);
         quit();
         headless::resetWindow();
+    }
+}
+
+TEST_F(ShellFixture, ABrokenHostSettingOpensNoPageAndSaysWhy) {
+    struct Case {
+        const char* variable;
+        uint32_t command;
+    };
+    const Case cases[] = {{"DIDAVAV_SERVER", 40009}, {"DIDAVAV_SPONSOR_HOST", 40008}, {"DIDAVAV_DTV_HOST", 40015}};
+    theApplication = new Application();
+    for (const Case& c : cases) {
+        setenv(c.variable, "pages.test/?", 1);
+        reloadServerConfig();
+        events.clear();
+        windowProcedure(MSG_COMMAND, c.command, 0);
+        ASSERT_EQ(events.size(), 1u) << c.variable;
+        EXPECT_NE(events[0].find("\"messageBox\""), std::string::npos) << events[0];
+        EXPECT_NE(events[0].find(std::string(c.variable) + " är ogiltig / is invalid"), std::string::npos) << events[0];
+        unsetenv(c.variable);
+        reloadServerConfig();
     }
 }
 
