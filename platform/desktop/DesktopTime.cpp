@@ -19,6 +19,4 @@ int64_t calendarSeconds() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void updateDone() {}
-
 } // namespace platform

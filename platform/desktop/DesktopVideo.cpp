@@ -339,6 +339,24 @@ bool windowToBackBuffer(int windowX, int windowY, int& x, int& y) {
     return toBackBuffer(video.layout, int(windowX * video.ratio), int(windowY * video.ratio), x, y);
 }
 
+void backBufferToWindow(int x, int y, int& windowX, int& windowY) {
+    const ViewLayout& layout = video.layout;
+    windowX = int((layout.fieldX + x * layout.scale + layout.scale / 2) / video.ratio);
+    windowY = int((layout.fieldY + y * layout.scale + layout.scale / 2) / video.ratio);
+}
+
+void frameFieldArea(int x, int y, int width, int height) {
+    const ViewLayout& layout = video.layout;
+    float unit = fieldPixel();
+    ImVec2 min((layout.fieldX / video.ratio) + x * unit, (layout.fieldY / video.ratio) + y * unit);
+    ImVec2 max(min.x + width * unit, min.y + height * unit);
+    // Dark inside light, so it shows on grass, rock and sky alike.
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRect(min, max, IM_COL32(255, 255, 255, 255), 0.0f, 0, 2.0f * unit);
+    draw->AddRect(ImVec2(min.x + unit, min.y + unit), ImVec2(max.x - unit, max.y - unit), IM_COL32(0, 0, 0, 255), 0.0f, 0,
+        unit);
+}
+
 bool menuHasMouse(int windowY) {
     if (!video.imguiReady) return false;
     return ImGui::GetIO().WantCaptureMouse || windowY * video.ratio < video.layout.menuHeight;
