@@ -418,6 +418,75 @@ def play(session, resources, close_box):
     session.close_game(close_box)
 
 
+def highlight_around(screen, x, y, width):
+    """The keys' highlight: a white frame along the top edge of a place."""
+    white = lambda c: c == (255, 255, 255)
+    return max(screen.share(white, x + 2, row, x + width - 2, row + 1) for row in (y - 1, y, y + 1)) > 0.8
+
+
+def dialog_face(screen):
+    """How much of the window's middle shows a dialog's face colour."""
+    face = (212, 209, 199)
+    return screen.share(lambda c: all(abs(a - b) <= 2 for a, b in zip(c, face)), 120, 110, 300, 190, window=True)
+
+
+def keyboard_play(session, resources):
+    """The arrows, Space and Enter play the game as the mouse does, and Enter
+    in a dialog presses the button that has the focus."""
+    frame = Art(os.path.join(resources, "art", "playfield.png"))
+    grass = Art(os.path.join(resources, "art", "tiles", "tile00.png"))
+    session.start_game()
+    time.sleep(1.0)
+    session.key("Right")
+    check(highlight_around(session.shot("keys-shown"), 7 + 6 * 25, 8 + 5 * 25, 25),
+          "the first arrow key shows the highlight on the middle cell")
+    session.key("space")
+    time.sleep(1.0)
+    screen = session.shot("keys-playing")
+    check(screen.matches(frame, 0, 270, 150, 30, 0, 270) > 0.95, "Space on the title starts the level")
+    cell = find_grass_cell(screen, grass)
+    check(cell is not None, "a grass cell to place on")
+    column, row = (cell[0] - 7) // 25, (cell[1] - 8) // 25
+
+    session.key(*["Right"] * 7)  # from the middle cell past the last column: the slot
+    empty_slot = screen
+    before = wait_for(lambda: (lambda s: s if changed(empty_slot, s, 370, 174, 390, 192) > 0.2 else None)(
+        session.shot("keys-offer")), 8, "a deflector offered")
+    check(highlight_around(before, 368, 171, 24), "Right from the last column goes to the slot")
+    session.key("Return")
+    time.sleep(0.5)
+    check(changed(before, session.shot("keys-taken"), 370, 174, 390, 192) > 0.2, "Enter takes the offered deflector")
+    session.key("Left", *["Left"] * (12 - column), *(["Up"] * (5 - row) if row < 5 else ["Down"] * (row - 5)))
+    taken = session.shot("keys-at-cell")
+    check(highlight_around(taken, cell[0], cell[1], 25), "the arrows bring the highlight to the grass cell")
+    session.key("space")
+    time.sleep(0.5)
+    placed = session.shot("keys-placed")
+    check(placed.matches(grass, 3, 3, 19, 19, cell[0] + 3, cell[1] + 3) < 0.95, "Space places the deflector there")
+
+    session.key(*["Right"] * (13 - column), *(["Up"] if row >= 4 else []))
+    before_mast = session.shot("keys-before-mast")
+    check(highlight_around(before_mast, 356, 5, 50), "the highlight reaches the mast top")
+    session.key("space")
+    time.sleep(1.5)
+    check(changed(before_mast, session.shot("keys-pulses"), 200, 8, 340, 34) > 0.02, "Space on the mast top starts the signal")
+    wait_for(lambda: session.shot("keys-ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60, "the end of the game")
+    time.sleep(2.5)  # the game-over hold runs out: the game is finished
+
+    # The registration dialog from the keyboard: Alt, then Right twice to
+    # "Koppla upp", whose first item it is.
+    session.key("alt")
+    session.key("Right", "Right", "Return")
+    time.sleep(0.8)
+    check(dialog_face(session.shot("registration")) > 0.3, "the registration dialog opens after a finished game")
+    session.key("Tab", "Tab", "Tab")  # user name, password, OK: on to "Avbryt / Cancel"
+    session.key("Return")
+    time.sleep(0.5)
+    check(dialog_face(session.shot("registration-cancelled")) < 0.05,
+          "Enter presses the focused Cancel button: the dialog closes without sending")
+    session.close_game()
+
+
 def no_display(program, workdir):
     # As from a text console: no display of any kind, no runtime directory,
     # no video driver chosen, so SDL would fall back to a windowless one.
@@ -467,6 +536,7 @@ def main():
         no_display(program, workdir)
         session.start_xvfb()
         play(session, resources, close_box)
+        keyboard_play(session, resources)
         signals_end_it(session)
     except (Failure, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)
