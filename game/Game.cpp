@@ -16,6 +16,7 @@
 #include "gfx/ImageSet.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
+#include "platform/Comforts.h"
 #include "platform/Time.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
@@ -44,7 +45,6 @@ constexpr int32_t DARK_BACKGROUND = 5;
 constexpr int32_t GAME_OVER_ART = 6;
 
 constexpr uint8_t SCORE_PLATE_COLOUR = 73;
-constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 // The play field stays up for the first 30 updates of the game-over hold.
 constexpr int32_t GAME_OVER_SCREEN_BELOW = 40;
 
@@ -58,10 +58,18 @@ void loadOnce(ImageSet& set, int id) {
 
 // The title and game-over artwork trembles by a few pixels and now and then
 // flickers out for a frame.
+constexpr int32_t STILL_OFFSET = 2; // the middle of the trembling
+
 void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
     int32_t a = randomNext();
     int32_t b = randomNext();
     int32_t c = randomNext();
+    // Stilled for players who asked for less motion; the numbers are drawn
+    // all the same, so the levels that follow are the same levels.
+    if (platform::reducedMotion()) {
+        screenImages.drawFrame(baseX + STILL_OFFSET, baseY + STILL_OFFSET, picture);
+        return;
+    }
     int32_t x = baseX + a % 6;
     int32_t y = baseY + b % 6;
     if (c % 8 != 0) {

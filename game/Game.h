@@ -44,6 +44,8 @@ extern ActorList pulseList;
 constexpr int32_t GAME_TITLE_HOLD = 20;
 constexpr int32_t GAME_COMPLETE_HOLD = 40;
 constexpr int32_t GAME_OVER_HOLD = 70;
+// The houses of the first level; every level has one more.
+constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 
 class Game {
 public:

@@ -169,17 +169,23 @@ bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next) {
         if (rename(filePath.c_str(), (filePath + ".corrupt").c_str()) != 0 && errno != ENOENT) return false;
         damaged = false;
     }
-    std::string temporary = filePath + ".new";
+    return replaceFileContents(filePath, formatSettingsText(next));
+}
+
+bool makeDirectoryPath(const std::string& directory) { return makeDirectories(directory); }
+
+bool replaceFileContents(const std::string& path, const std::string& text) {
+    std::string temporary = path + ".new";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, formatSettingsText(next)) && fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || rename(temporary.c_str(), filePath.c_str()) != 0) {
+    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    int directory = ::open(directoryOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
         ::close(directory);

@@ -21,6 +21,13 @@ namespace platform {
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values);
 std::string formatSettingsText(const std::map<std::string, uint32_t>& values);
 
+// The two steps every file of ours that must survive a crash takes: the
+// directory made (private to the user) if needed, and the file replaced as a
+// whole the way the settings file is. False when either fails; the old file
+// is then untouched.
+bool makeDirectoryPath(const std::string& directory);
+bool replaceFileContents(const std::string& path, const std::string& text);
+
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/desktop/DesktopComforts.h"
 #include "platform/desktop/DesktopMenu.h"
+#include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/FontGlyphs.h"
 #include "platform/desktop/FrameConversion.h"
 
@@ -34,6 +36,7 @@ struct Video {
     bool hidden = false;
     bool fullscreen = false;
     int windowScale = 1; // window points per back-buffer pixel, windowed
+    int openedScale = 1; // the scale the window was opened at
     ViewLayout layout;
     float ratio = 1.0f; // output pixels per window point (HiDPI)
     int fontScale = 0;  // the layout scale the font was made for
@@ -197,7 +200,14 @@ bool openVideo(const platform::WindowDescription& description) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Made at its final size and place: a hidden window resized later would
     // still be centred by SDL for the size it was made with.
+    // The player's remembered choices, if any; a remembered scale too large
+    // for this screen gives the largest that fits.
+    ViewChoices choices = rememberedViewChoices();
     video.windowScale = largestWindowScale();
+    if (choices.scale > 0) video.windowScale = std::min(choices.scale, video.windowScale);
+    video.openedScale = video.windowScale;
+    setSoundMuted(choices.muted);
+    video.menu.push_back(viewMenu());
     SDL_Rect usable{0, 0, windowWidth(video.windowScale), windowHeight(video.windowScale)};
     usableArea(usable);
     WindowPlace place = centredWindow(usable.x, usable.y, usable.w, usable.h, windowWidth(video.windowScale),
@@ -231,6 +241,7 @@ bool openVideo(const platform::WindowDescription& description) {
 
     SDL_ShowWindow(video.window);
     SDL_RaiseWindow(video.window);
+    if (choices.fullscreen) toggleFullscreen();
     updateLayout();
     rebuildFont();
     // Until the game presents its first frame the field is black.
@@ -327,6 +338,10 @@ void changeScale(int step) {
     video.windowScale = scale;
     placeWindow(scale);
 }
+
+int windowScaleNow() { return video.windowScale; }
+int openedWindowScale() { return video.openedScale; }
+bool fullscreenOn() { return video.fullscreen; }
 
 void toggleFullscreen() {
     if (!video.window) return;

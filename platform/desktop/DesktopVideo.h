@@ -26,7 +26,7 @@ SDL_Window* videoWindow();
 void hideVideo();
 bool videoHidden();
 
-// The menu bar the window was made with.
+// The menu bar the window was made with, the window's own View menu last.
 const std::vector<platform::MenuItem>& videoMenu();
 
 void setPalette(const platform::PaletteColour colours[256]);
@@ -46,6 +46,9 @@ uint32_t lastRenderTicks();
 // Scale up or down (windowed only) and fullscreen on and off.
 void changeScale(int step);
 void toggleFullscreen();
+int windowScaleNow();
+int openedWindowScale();
+bool fullscreenOn();
 
 // A mouse position in window coordinates as a back-buffer pixel; false
 // outside the play field.

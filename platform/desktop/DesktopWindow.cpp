@@ -14,6 +14,7 @@
 #include "platform/common/KeyStateTable.h"
 #include "platform/Keyboard.h"
 #include "platform/Time.h"
+#include "platform/desktop/DesktopComforts.h"
 #include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopMenu.h"
 #include "platform/desktop/DesktopSound.h"
@@ -228,7 +229,9 @@ void keepMenuLive() {
 
 void drawWindow() {
     int command = renderFrame(true, drawHighlight, nullptr);
-    if (command >= 0) queue.push_back(platform::Message{platform::MSG_COMMAND, static_cast<uintptr_t>(command), 0});
+    // The window's own menu stays the window's: the game never hears of it.
+    if (isViewCommand(command)) runViewCommand(command);
+    else if (command >= 0) queue.push_back(platform::Message{platform::MSG_COMMAND, static_cast<uintptr_t>(command), 0});
 }
 
 void endSession() {
@@ -263,6 +266,7 @@ bool handleCommonEvent(const SDL_Event& event, bool dialogOpen) {
                 case WindowKey::MUTE: setSoundMuted(!soundMuted()); break;
                 default: break;
                 }
+                rememberViewChoices();
             }
             // The Alt of Alt+Enter must not open the menu when it is let go.
             if (ImGui::GetCurrentContext()) ImGui::GetCurrentContext()->NavWindowingToggleLayer = false;
@@ -308,6 +312,8 @@ intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
 }
 
 bool peekMessage() {
+    // Between the game's frames: a dialog of the window's own may run here.
+    desktop::runWaitingViewDialog();
     desktop::pumpEvents();
     desktop::keepMenuLive();
     return !desktop::queue.empty() || desktop::quitPosted;
