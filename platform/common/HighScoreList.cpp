@@ -87,7 +87,7 @@ bool HighScoreList::load() {
     list.clear();
     readable = false;
     int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return readable = errno == ENOENT;
+    if (fd < 0) return readable = errno == ENOENT || errno == ENOTDIR; // missing, nothing to lose
     std::string text;
     char buffer[4096];
     bool ok = true;
