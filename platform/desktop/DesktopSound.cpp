@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
+#include "platform/desktop/SoftLimiter.h"
 
 namespace desktop {
 
@@ -239,7 +240,7 @@ void mix(void*, Uint8* stream, int length) {
         masterGain = masterGain < target ? std::min(target, masterGain + step) : std::max(target, masterGain - step);
         for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
             float& x = out[f * OUTPUT_CHANNELS + c];
-            x = std::clamp(x * masterGain, -1.0f, 1.0f);
+            x = softLimit(x * masterGain);
         }
     }
 }

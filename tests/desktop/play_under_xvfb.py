@@ -147,7 +147,8 @@ class Session:
 
     def env(self):
         env = dict(os.environ)
-        env.update(DISPLAY=self.display, XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="disk",
+        env.update(DISPLAY=self.display, XDG_CONFIG_HOME=self.config, XDG_DATA_HOME=os.path.join(self.workdir, "data"),
+                   SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=self.audio, HOME=self.workdir)
         env.pop("WAYLAND_DISPLAY", None)
         return env
@@ -286,7 +287,16 @@ def english_menu(session):
     strip = session.shot("bar")
     columns = [any(is_text(strip.raw(x, y)) for y in range(session.top + 4 * s, session.top + 16 * s))
                for x in range(session.left, session.left + FIELD_W * s)]
-    last = dark_runs(columns)[-1][1] + session.left
+    # Letters a space apart make one title; the window's own "Visa / View"
+    # comes after the game's last one.
+    titles = []
+    for first, last in dark_runs(columns):
+        if titles and first - titles[-1][1] < 6 * s:
+            titles[-1] = (titles[-1][0], last)
+        else:
+            titles.append((first, last))
+    check(len(titles) >= 5, "the bar shows the game's titles and the window's own (%d)" % len(titles))
+    last = titles[-2][1] + session.left
     session.xdotool("mousemove", str(last - 4 * s), str(session.top + 10 * s), "click", "1")
     time.sleep(0.6)
     popup = session.shot("english")
@@ -487,6 +497,50 @@ def keyboard_play(session, resources):
     session.close_game()
 
 
+def view_menu(session):
+    """The window's own View menu: the high-score list of the games played
+    so far, and choices that the next start remembers."""
+    scores = os.path.join(session.workdir, "data", "didavav", "highscores.txt")
+    check(os.path.exists(scores), "finished games are kept in the XDG data directory")
+    with open(scores, encoding="utf-8") as f:
+        rows = [line.split() for line in f if line.strip()]
+    check(len(rows) >= 1 and all(len(r) == 4 and r[1] == "1" and int(r[2]) > 0 for r in rows),
+          "the games played so far are listed with level and play time (%s)" % rows)
+
+    session.start_game()
+    time.sleep(1.0)
+    # Alt opens the first popup; Left wraps round to the last, "Visa / View".
+    session.key("alt")
+    session.key("Left", *["Down"] * 5, "Return")
+    time.sleep(0.8)
+    check(dialog_face(session.shot("high-scores")) > 0.3, "View, High scores opens the list")
+    session.key("Return")
+    check(dialog_face(session.shot("high-scores-closed")) < 0.05, "OK closes it")
+    for item in (3, 4):  # mute, reduced motion
+        session.key("alt")
+        session.key("Left", *["Down"] * item, "Return")
+    session.key("F5")  # one size smaller
+    session.close_game()
+    values = {}
+    with open(os.path.join(session.config, "didavav", "settings.ini"), encoding="utf-8") as f:
+        for line in f:
+            name, _, value = line.strip().partition("=")
+            values[name] = value
+    check(values.get("view.mute") == "1" and values.get("view.reducedMotion") == "1" and
+          values.get("view.scale") == str(session.scale - 1) and "time" in values,
+          "the choices are kept in their own names beside the game's values (%s)" % values)
+
+    opened_at = session.scale
+    session.start_game()
+    check(session.scale == opened_at - 1, "the next start opens at the chosen scale")
+    time.sleep(1.0)
+    stills = [session.shot("still-%d" % i) for i in range(3)]
+    check(all(changed(stills[0], other, 40, 90, 380, 200) == 0 for other in stills[1:]),
+          "with reduced motion the title artwork stands still")
+    check(audio_after(session.audio, 0)[1] == 0, "muted from the start: the title sound is silent")
+    session.close_game()
+
+
 def no_display(program, workdir):
     # As from a text console: no display of any kind, no runtime directory,
     # no video driver chosen, so SDL would fall back to a windowless one.
@@ -537,6 +591,7 @@ def main():
         session.start_xvfb()
         play(session, resources, close_box)
         keyboard_play(session, resources)
+        view_menu(session)
         signals_end_it(session)
     except (Failure, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)
