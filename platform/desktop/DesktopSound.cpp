@@ -273,6 +273,8 @@ bool openOutput() {
     // process ends, so the callback never mixes freed voices.
     static bool closeAtExit = std::atexit(closeOutput) == 0;
     (void)closeAtExit;
+    // A sound muted in an earlier run starts muted, not fading out.
+    masterGain = muted.load() ? 0.0f : 1.0f;
     SDL_PauseAudioDevice(output, 0);
     return true;
 }

@@ -9,6 +9,7 @@ usage: play_under_xvfb.py <path to didavav> <resources folder> <path to close_bo
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -336,6 +337,15 @@ def audio_after(path, offset):
     return len(data), sum(1 for b in data if b != 0)
 
 
+def loudest(path):
+    """The largest sample of the disk driver's output (floats; a muted
+    sample may be written as minus zero)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = len(data) // 4
+    return max((abs(v) for v in struct.unpack("<%df" % count, data[:count * 4])), default=0.0)
+
+
 def play(session, resources, close_box):
     palette = read_palette(os.path.join(resources, "palette.gpl"))
     frame = Art(os.path.join(resources, "art", "playfield.png"))
@@ -537,7 +547,8 @@ def view_menu(session):
     stills = [session.shot("still-%d" % i) for i in range(3)]
     check(all(changed(stills[0], other, 40, 90, 380, 200) == 0 for other in stills[1:]),
           "with reduced motion the title artwork stands still")
-    check(audio_after(session.audio, 0)[1] == 0, "muted from the start: the title sound is silent")
+    check(os.path.getsize(session.audio) > 48000 and loudest(session.audio) == 0.0,
+          "muted from the start: the title sound is silent")
     session.close_game()
 
 
