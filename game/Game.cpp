@@ -10,6 +10,7 @@
 #include "game/DeflectorTray.h"
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
+#include "game/PlayFieldLayer.h"
 #include "game/TvScreen.h"
 #include "gfx/ActorList.h"
 #include "gfx/Image.h"
@@ -110,6 +111,7 @@ Game::Game(bool& newGameRequested) : newGameRequested(newGameRequested) {
     loadOnce(pulseImages, 264);
     background = std::make_unique<Image>();
     background->loadBitmap(257);
+    playFieldLayer = std::make_unique<PlayFieldLayer>();
     blank = std::make_unique<Image>(50, 100);
 
     countdownClock.createDisplays();
@@ -309,8 +311,7 @@ void Game::render() {
         scoreDisplay->setPosition(400, 13);
         scoreDisplay->draw();
     } else {
-        background->draw(0, 0);
-        levelMap.draw();
+        playFieldLayer->draw(*background, levelMap);
         sceneryList.drawAll();
         pulseList.drawAll();
         scoreDisplay->draw();

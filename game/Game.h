@@ -14,6 +14,7 @@ class Image;
 class ImageSet;
 class MastTop;
 class NumberDisplay;
+class PlayFieldLayer;
 class Screen;
 class SoundDevice;
 class SoundEffect;
@@ -83,6 +84,7 @@ public:
     std::unique_ptr<SoundEffect> levelSoundOdd;     // 322
     std::unique_ptr<SoundEffect> titleSound;        // 320
     std::unique_ptr<Image> background;
+    std::unique_ptr<PlayFieldLayer> playFieldLayer; // background and map, composed once
     std::unique_ptr<Image> blank;
     std::unique_ptr<NumberDisplay> scoreDisplay;
     std::unique_ptr<GuardedInt> levelCounter; // the level's house count
