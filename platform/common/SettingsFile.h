@@ -31,7 +31,7 @@ bool replaceFileContents(const std::string& path, const std::string& text);
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);
-    virtual ~SettingsFile() = default;
+    ~SettingsFile() = default;
 
     // Creates the directory if needed and loads the file. False when the
     // directory cannot be written: the key cannot be opened.
