@@ -19,7 +19,9 @@ bool PlayFieldLayer::canCache(const Image& background, const LevelMap& map) cons
 }
 
 bool PlayFieldLayer::isUpToDate(const Image& background, const LevelMap& map) const {
-    if (composedBackground != &background || composedTiles != map.tileSet || composedX != map.originX ||
+    if (composedBackground != &background || composedTiles != map.tileSet || !map.tileSet ||
+        composedTileCount != map.tileSet->count || background.width != theScreen->width ||
+        background.height != theScreen->height || !background.pixels || composedX != map.originX ||
         composedY != map.originY || composedColumns != map.columns || composedRows != map.rows ||
         composed.width != theScreen->width || composed.height != theScreen->height ||
         composedCells.size() != map.cells.size())
@@ -44,6 +46,7 @@ void PlayFieldLayer::compose(const Image& background, const LevelMap& map) {
     }
     composedBackground = &background;
     composedTiles = map.tileSet;
+    composedTileCount = map.tileSet->count;
     composedX = map.originX;
     composedY = map.originY;
     composedColumns = map.columns;
@@ -51,12 +54,17 @@ void PlayFieldLayer::compose(const Image& background, const LevelMap& map) {
 }
 
 void PlayFieldLayer::draw(const Image& background, LevelMap& map) {
-    if (!canCache(background, map)) {
-        background.draw(0, 0);
-        map.draw();
-        return;
+    // Tiles the layer was made from were all known to the set; only other
+    // tiles need looking at again.
+    bool upToDate = theScreen && theScreen->pixels && isUpToDate(background, map) && !background.hasTransparency;
+    if (!upToDate) {
+        if (!canCache(background, map)) {
+            background.draw(0, 0);
+            map.draw();
+            return;
+        }
+        compose(background, map);
     }
-    if (!isUpToDate(background, map)) compose(background, map);
     theScreen->blit(composed, 0, 0);
     // Drawing the tiles leaves the last one selected in the set, which every
     // other user of the set shares.

@@ -32,6 +32,7 @@ private:
     Image composed{0, 0};
     const Image* composedBackground = nullptr;
     const ImageSet* composedTiles = nullptr;
+    int32_t composedTileCount = 0;
     int32_t composedX = 0, composedY = 0, composedColumns = 0, composedRows = 0;
     std::vector<int32_t> composedCells; // the tile of every cell
 };
