@@ -57,7 +57,7 @@ void Application::reportFinishedGame(const Game& finished) {
     report.score = finished.scoreDisplay->countOf();
     // The counter holds the level's houses; the first level has three.
     report.levelReached = finished.levelCounter->countOf() - FIRST_LEVEL_HOUSES + 1;
-    report.playTimeMs = gamePlayTime;
+    report.playTimeMs = finished.playTime;
     platform::reportFinishedGame(report);
 }
 
@@ -67,7 +67,10 @@ void Application::resetSchedule() {
 
 void quit() {
     if (!theApplication) return;
-    settingsStore.write("time", storedPlayTime + sessionPlayTime);
+    // This run's play time on top of what is stored now: alone that is the
+    // value read at the start plus this run, and another copy that quit
+    // meanwhile keeps its share.
+    settingsStore.add("time", sessionPlayTime);
     delete theApplication;
     theApplication = nullptr;
     platform::postQuitMessage(0);

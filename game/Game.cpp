@@ -11,6 +11,7 @@
 #include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/PlayFieldLayer.h"
 #include "game/TvScreen.h"
 #include "gfx/Image.h"
@@ -18,10 +19,10 @@
 #include "gfx/Screen.h"
 #include "platform/Comforts.h"
 #include "platform/Time.h"
+#include "resources/ResourceIds.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 
-uint32_t gamePlayTime = 0;
 uint32_t sessionPlayTime = 0;
 
 namespace {
@@ -62,7 +63,6 @@ void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
 Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     gameOver = false;
     tamperFlag = false;
-    gamePlayTime = 0;
 
     seedRandom(platform::timeMs());
 
@@ -70,25 +70,25 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     theScreen = screen.get();
     screen->setView(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     soundDevice = std::make_unique<SoundDevice>();
-    transmissionSound = std::make_unique<SoundEffect>(290, *soundDevice);
-    removeSound = std::make_unique<SoundEffect>(305, *soundDevice);
-    houseSound = std::make_unique<SoundEffect>(308, *soundDevice);
-    stoppedSound = std::make_unique<SoundEffect>(309, *soundDevice);
-    placeSound = std::make_unique<SoundEffect>(310, *soundDevice);
-    deflectorSound = std::make_unique<SoundEffect>(317, *soundDevice);
-    levelSoundEven = std::make_unique<SoundEffect>(321, *soundDevice);
-    levelSoundOdd = std::make_unique<SoundEffect>(322, *soundDevice);
-    titleSound = std::make_unique<SoundEffect>(320, *soundDevice);
+    transmissionSound = std::make_unique<SoundEffect>(TRANSMISSION_SOUND_ID, *soundDevice);
+    removeSound = std::make_unique<SoundEffect>(REMOVE_SOUND_ID, *soundDevice);
+    houseSound = std::make_unique<SoundEffect>(HOUSE_SOUND_ID, *soundDevice);
+    stoppedSound = std::make_unique<SoundEffect>(STOPPED_SOUND_ID, *soundDevice);
+    placeSound = std::make_unique<SoundEffect>(PLACE_SOUND_ID, *soundDevice);
+    deflectorSound = std::make_unique<SoundEffect>(DEFLECTOR_SOUND_ID, *soundDevice);
+    levelSoundEven = std::make_unique<SoundEffect>(LEVEL_SOUND_EVEN_ID, *soundDevice);
+    levelSoundOdd = std::make_unique<SoundEffect>(LEVEL_SOUND_ODD_ID, *soundDevice);
+    titleSound = std::make_unique<SoundEffect>(TITLE_SOUND_ID, *soundDevice);
     transmissionSound->looping = true;
 
     loadImageSets();
     background = std::make_unique<Image>();
-    background->loadBitmap(257);
+    background->loadBitmap(PLAYFIELD_FRAME_ID);
     playFieldLayer = std::make_unique<PlayFieldLayer>();
     blank = std::make_unique<Image>(50, 100);
 
     countdownClock.createDisplays();
-    countdownClock.setDisplayPosition(308, 281, 29, 3);
+    countdownClock.setDisplayPosition(CLOCK_X, STATUS_ROW_Y, CLOCK_SECONDS_GAP, 3);
 
     scoreDisplay = std::make_unique<NumberDisplay>(&digitImages, screen.get());
     scoreDisplay->spacing = 3;
@@ -98,7 +98,7 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     livesCounter = std::make_unique<GuardedInt>();
     livesCounter->set(storedCount(1));
     housesLeftDisplay = std::make_unique<NumberDisplay>(&digitImages, screen.get());
-    housesLeftDisplay->setPosition(179, 281);
+    housesLeftDisplay->setPosition(HOUSES_LEFT_X, STATUS_ROW_Y);
     housesLeftDisplay->spacing = 3;
     housesLeftDisplay->alignment = NumberDisplay::ALIGN_RIGHT;
     housesLeftDisplay->minDigits = 2;
@@ -107,6 +107,8 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     tray = new DeflectorTray(play);
     mastTop = new MastTop(blank.get(), screen.get());
     tv = new TvScreen(play);
+    play.map = &levelMap;
+    play.clock = &countdownClock;
     play.cursor = cursor.get();
     play.tray = tray;
     play.mastTop = mastTop;
@@ -161,7 +163,7 @@ void Game::startPlayTimer() {
 void Game::stopPlayTimer() {
     if (playTimerStart != 0) {
         uint32_t played = platform::timeMs() - playTimerStart;
-        gamePlayTime += played;
+        playTime += played;
         sessionPlayTime += played;
         playTimerStart = 0;
     }
@@ -183,10 +185,10 @@ void Game::startLevel() {
     tray->resetForLevel();
     tv->reset();
 
-    scoreDisplay->setPosition(262, 281);
+    scoreDisplay->setPosition(SCORE_X, STATUS_ROW_Y);
 
-    int32_t houses = levelMap.generate(13, 10, &tileImages, level);
-    levelMap.setOrigin(7, 8);
+    int32_t houses = levelMap.generate(MAP_COLUMNS, MAP_ROWS, &tileImages, level);
+    levelMap.setOrigin(MAP_ORIGIN_X, MAP_ORIGIN_Y);
     // The houses actually on the map, so that a crowded level can still be
     // completed.
     housesLeftDisplay->set(storedCount(houses));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/CountdownClock.h"
+#include "game/LevelMap.h"
 #include "game/PlayContext.h"
 #include "gfx/ActorList.h"
 
@@ -21,9 +23,8 @@ class SoundDevice;
 class SoundEffect;
 class TvScreen;
 
-// Play time in milliseconds, advanced by the play timer of every Game:
-// of the current game (reset by each new Game) and of this whole run.
-extern uint32_t gamePlayTime;
+// Play time of this whole run in milliseconds, advanced by the play timer
+// of every Game.
 extern uint32_t sessionPlayTime;
 
 constexpr int32_t GAME_TITLE_HOLD = 20;
@@ -49,6 +50,7 @@ public:
     bool gameOver = false;
     bool holding = false;
     uint32_t playTimerStart = 0; // 0 while the play timer is stopped
+    uint32_t playTime = 0;       // of this game, in milliseconds
     bool onTitle = false;
     bool onLevelScreen = false;
     bool levelComplete = false;
@@ -56,17 +58,20 @@ public:
 
     bool& newGameRequested;
 
+    LevelMap levelMap;
+    CountdownClock countdownClock;
+
     std::unique_ptr<Screen> screen;
     std::unique_ptr<SoundDevice> soundDevice;
-    std::unique_ptr<SoundEffect> transmissionSound; // 290, loops
-    std::unique_ptr<SoundEffect> removeSound;       // 305
-    std::unique_ptr<SoundEffect> houseSound;        // 308
-    std::unique_ptr<SoundEffect> stoppedSound;      // 309
-    std::unique_ptr<SoundEffect> placeSound;        // 310
-    std::unique_ptr<SoundEffect> deflectorSound;    // 317
-    std::unique_ptr<SoundEffect> levelSoundEven;    // 321
-    std::unique_ptr<SoundEffect> levelSoundOdd;     // 322
-    std::unique_ptr<SoundEffect> titleSound;        // 320
+    std::unique_ptr<SoundEffect> transmissionSound; // loops
+    std::unique_ptr<SoundEffect> removeSound;
+    std::unique_ptr<SoundEffect> houseSound;
+    std::unique_ptr<SoundEffect> stoppedSound;
+    std::unique_ptr<SoundEffect> placeSound;
+    std::unique_ptr<SoundEffect> deflectorSound;
+    std::unique_ptr<SoundEffect> levelSoundEven;
+    std::unique_ptr<SoundEffect> levelSoundOdd;
+    std::unique_ptr<SoundEffect> titleSound;
     std::unique_ptr<Image> background;
     std::unique_ptr<PlayFieldLayer> playFieldLayer; // background and map, composed once
     std::unique_ptr<Image> blank;

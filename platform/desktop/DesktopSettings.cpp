@@ -65,4 +65,8 @@ bool readSettingsValue(const std::string& name, uint32_t& value) { return keyOpe
 
 bool writeSettingsValue(const std::string& name, uint32_t value) { return keyOpen && file->write(name, value); }
 
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    return file && file->add(name, amount) && file->read(name, value);
+}
+
 } // namespace platform
