@@ -248,23 +248,29 @@ bool SettingsFile::add(const std::string& name, uint32_t amount) {
 }
 
 bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next, bool keepOldAside) {
+    return replaceFileContents(filePath, formatSettingsText(next), keepOldAside);
+}
+
+bool makeDirectoryPath(const std::string& directory) { return makeDirectories(directory); }
+
+bool replaceFileContents(const std::string& path, const std::string& text, bool keepOldAside) {
     // A name made afresh (O_EXCL inside mkstemp): nothing planted in the
     // directory can turn this write into one through a link.
-    std::string temporary = filePath + ".XXXXXX";
+    std::string temporary = path + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, formatSettingsText(next)) && fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     // Whatever the damaged file holds may still matter to someone: it is
     // kept, and only then replaced.
-    if (ok && keepOldAside) ok = keepAside(filePath);
+    if (ok && keepOldAside) ok = keepAside(path);
     // rename replaces a link in the file's place, never what it points to.
-    if (!ok || rename(temporary.c_str(), filePath.c_str()) != 0) {
+    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    int directory = ::open(directoryOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
         ::close(directory);
