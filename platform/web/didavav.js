@@ -23,8 +23,13 @@ var didavavWeb = (function () {
   function element(id) { return document.getElementById(id); }
 
   // --- events and waits --------------------------------------------------
+  web.recent = []; // the last events, for a look when something went wrong
   web.post = function (event) {
     web.events.push(event);
+    if (event[0] !== 1) {
+      web.recent.push(event.join(" "));
+      if (web.recent.length > 40) web.recent.shift();
+    }
     web.wake();
   };
   web.wake = function () {
@@ -179,7 +184,7 @@ var didavavWeb = (function () {
       if (!entry.popup) title.classList.add("menu-plain");
       title.addEventListener("mousedown", function (event) {
         event.preventDefault();
-        if (web.dialogs.length || !entry.popup) return;
+        if (web.dialogs.length || !entry.popup || popup.contains(event.target)) return;
         if (web.menuOpen === index) closeMenu(); else openMenu(index, -1);
       });
       title.addEventListener("mouseenter", function () {
@@ -193,7 +198,11 @@ var didavavWeb = (function () {
         var li = document.createElement("li");
         li.textContent = item.text;
         li.setAttribute("role", "menuitem");
-        li.addEventListener("mouseenter", function () { highlight(index, itemIndex); });
+        // Only a pointer that moves takes the highlight: a popup opened from
+        // the keyboard under a resting pointer keeps the keyboard's item.
+        li.addEventListener("mousemove", function (event) {
+          if (event.movementX || event.movementY) highlight(index, itemIndex);
+        });
         li.addEventListener("mouseup", function (event) { event.preventDefault(); choose(item); });
         popup.appendChild(li);
         items.push(li);
@@ -288,7 +297,7 @@ var didavavWeb = (function () {
   function placeDialog(dialog) {
     var k = web.cssPixel || 1;
     var box = dialog.box;
-    box.style.fontSize = 11 * k + "px";
+    box.style.fontSize = 10 * k + "px";
     var width = dialog.template.width * UNIT_X * k;
     var bodyHeight = dialog.template.height * UNIT_Y * k;
     dialog.body.style.width = width + "px";
@@ -747,6 +756,10 @@ var didavavWeb = (function () {
       var text = error && error.name === "AbortError" ? "no reply in time" : String(error && error.message || error);
       return { ok: false, error: text };
     });
+  };
+
+  web.state = function () {
+    return JSON.parse(UTF8ToString(Module._didavav_state()));
   };
 
   // --- start-up ------------------------------------------------------------
