@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: installs what is missing, builds the programs
-# and tests, runs the unit, scenario and desktop tests, the unit tests again
+# and tests and the browser version, runs the unit, scenario, desktop and
+# web tests (the scenarios again through the Node build, the page in
+# headless Chromium), the unit tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded
 # run of every fuzz target.
 set -euo pipefail
@@ -8,6 +10,8 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh --test
 jobs=$(nproc)
 
+echo "== browser build"
+./scripts/build-web.sh
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"

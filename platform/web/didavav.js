@@ -826,6 +826,6 @@ if (typeof window !== "undefined") {
   // Pages and the score form go to the server the page came from.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    if (location.host) ENV.DIDAVAV_SERVER = location.host;
+    if (location.host) ENV.DIDAVAV_SERVER = (location.protocol === "https:" ? "https://" : "") + location.host;
   });
 }
