@@ -97,6 +97,16 @@ var didavavWeb = (function () {
     }
   }
 
+  web.setCursor = function (rgba, width, height, hotX, hotY) {
+    var picture = document.createElement("canvas");
+    picture.width = width;
+    picture.height = height;
+    var pixels = picture.getContext("2d").createImageData(width, height);
+    pixels.data.set(rgba);
+    picture.getContext("2d").putImageData(pixels, 0, 0);
+    canvas.style.cursor = "url(" + picture.toDataURL("image/png") + ") " + hotX + " " + hotY + ", default";
+  };
+
   // --- pointer and keys ----------------------------------------------------
   function fieldPosition(event) {
     var rect = canvas.getBoundingClientRect();
@@ -389,6 +399,7 @@ var didavavWeb = (function () {
     web.dialogs.forEach(function (d) { d.box.classList.add("inactive"); });
     element("dialogs").appendChild(box);
     element("dialogs").classList.add("modal");
+    element("menubar").classList.add("disabled");
     web.dialogs.push(dialog);
     placeDialog(dialog);
     var first = dialog.controls.find(function (c) { return c.node.tabIndex === 0; });
@@ -468,6 +479,7 @@ var didavavWeb = (function () {
       if (focused) focused.node.focus();
     } else {
       element("dialogs").classList.remove("modal");
+      element("menubar").classList.remove("disabled");
       canvas.focus();
     }
   };
