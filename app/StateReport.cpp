@@ -8,6 +8,7 @@
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
 #include "game/Game.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/SignalPulse.h"
 #include "game/TvScreen.h"
@@ -47,7 +48,7 @@ void describeGame(Json& json, Game& game) {
         .number("housesLeft", countOf(game.housesLeftDisplay.get()))
         .close('}');
 
-    CountdownClock& clock = countdownClock;
+    CountdownClock& clock = game.countdownClock;
     json.open("clock", '{')
         // The clock as the player reads it: both numbers as drawn (a negative
         // number shows as 0); minutesLeft is the minutes display's own value.
@@ -78,7 +79,7 @@ void describeGame(Json& json, Game& game) {
             .boolean("busy", cursor->busy)
             .number("pauseFrames", cursor->pauseFrames)
             .boolean("visible", cursor->visible)
-            .boolean("signalStopped", cursor->spareFlag)
+            .boolean("signalStopped", game.play.signalStopped)
             .close('}');
     } else {
         json.null("cursor");
@@ -97,7 +98,7 @@ void describeGame(Json& json, Game& game) {
     }
 
     json.open("pulses", '[');
-    for (ObjectList::Node* node = pulseList.head; node; node = node->next) {
+    for (ObjectList::Node* node = game.pulseList.head; node; node = node->next) {
         auto* pulse = dynamic_cast<SignalPulse*>(node->object);
         if (!pulse) continue;
         json.open(nullptr, '{')
@@ -111,11 +112,14 @@ void describeGame(Json& json, Game& game) {
     json.close(']');
 }
 
-void describeMap(Json& json) {
+// Without a game the lists are empty.
+void describeMap(Json& json, const Game* game) {
     json.open("map", '{').open("tiles", '[');
-    for (const auto& cell : levelMap.cells) json.number(nullptr, cell->tile);
+    if (game)
+        for (const auto& cell : game->levelMap.cells) json.number(nullptr, cell->tile);
     json.close(']').open("visited", '[');
-    for (const auto& cell : levelMap.cells) json.number(nullptr, cell->visited ? 1 : 0);
+    if (game)
+        for (const auto& cell : game->levelMap.cells) json.number(nullptr, cell->visited ? 1 : 0);
     json.close(']').close('}');
 }
 
@@ -146,7 +150,7 @@ std::string stateReport(int pass) {
         for (const char* name : {"game", "clock", "tray", "cursor", "tv"}) json.null(name);
         json.open("pulses", '[').close(']');
     }
-    describeMap(json);
+    describeMap(json, game);
     json.close('}');
     return json.text;
 }

@@ -11,7 +11,7 @@ constexpr int32_t ARROW_KEYS[4] = {platform::VK_RIGHT, platform::VK_DOWN, platfo
 
 } // namespace
 
-KeyboardState::KeyboardState(KeyReader reader) : reader(reader ? reader : platform::asyncKeyState) {
+KeyboardState::KeyboardState(KeyReader keyReader) : reader(keyReader ? keyReader : platform::asyncKeyState) {
     for (int k = 0; k < 4; k++) previousStates[k] = this->reader(ARROW_KEYS[k]);
 }
 

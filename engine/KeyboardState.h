@@ -13,7 +13,7 @@ public:
     // Takes a first reading of the arrow keys, so that a key already held
     // now gives no press. `reader` is the key-state query (the platform's
     // asynchronous key state unless a test supplies its own).
-    explicit KeyboardState(KeyReader reader = nullptr);
+    explicit KeyboardState(KeyReader keyReader = nullptr);
 
     void poll() override;
 

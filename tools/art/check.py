@@ -159,6 +159,69 @@ def check_grass_wraps(faults):
         faults.append("tile00.png: grass shows a seam (%.1f vs %.1f inside)" % (max(seam_x, seam_y), inner))
 
 
+# Open sides of the four deflector kinds, as the map's rules have them.
+DEFLECTOR_SIDES = {0: "right bottom", 1: "left bottom", 2: "left top", 3: "top right"}
+
+# Where the level-complete screen puts its pictures: the frame painted on
+# the background around the photograph (with its shadow), and the banner's
+# top-left corner.
+PHOTO_FRAME = (4, 94, 285, 299)       # x0, y0, x1, y1, inclusive
+BANNER_AT = (200, 105)
+
+
+def side_middles(a):
+    h, w = a.shape
+    return {"left": a[h // 2, 0], "right": a[h // 2, w - 1], "top": a[0, w // 2], "bottom": a[h - 1, w // 2]}
+
+
+def check_deflectors(faults):
+    """Each deflector's pipe leaves its cell through the middles of its two
+    open sides and only there, on the map and in the hand; the offered one
+    stays inside the slot's frame."""
+    grass = set(pal.RAMP["grass"])
+    for kind, sides in DEFLECTOR_SIDES.items():
+        for rel, empty in (("tiles/tile%02d.png" % (kind + 2), lambda i: i in grass),
+                           ("deflectors/carried%d.png" % kind, lambda i: i == pal.KEY)):
+            path = os.path.join(ART, rel)
+            if not os.path.exists(path):
+                continue
+            for side, i in side_middles(np.array(Image.open(path))).items():
+                if (side in sides.split()) == empty(int(i)):
+                    faults.append("%s: the middle of the %s side is %s" % (
+                        rel, side, "empty but open" if empty(int(i)) else "covered but closed"))
+        path = os.path.join(ART, "deflectors/offer%d.png" % kind)
+        if os.path.exists(path):
+            a = np.array(Image.open(path))
+            frame = np.concatenate([a[0], a[-1], a[:, 0], a[:, -1]])
+            if not np.isin(frame, (pal.RAMP["panel"][0], pal.RAMP["panel"][4])).all():
+                faults.append("offer%d.png: the pipe runs over the slot's frame" % kind)
+
+
+def check_rocks(faults):
+    """A rock piece blocks its whole cell, so it must look like rock across
+    it: at most a quarter of it may show the grass around the stone."""
+    grass = pal.RAMP["grass"]
+    for t in range(12, 28):
+        path = os.path.join(ART, "tiles/tile%02d.png" % t)
+        if os.path.exists(path):
+            share = np.isin(np.array(Image.open(path)), grass).mean()
+            if share > 0.25:
+                faults.append("tile%02d.png: a rock piece that is %d%% grass" % (t, round(share * 100)))
+
+
+def check_banners_clear_of_photo(faults):
+    x0, y0, x1, y1 = PHOTO_FRAME
+    for i in range(6):
+        path = os.path.join(ART, "banners/banner%d.png" % i)
+        if not os.path.exists(path):
+            continue
+        ys, xs = np.nonzero(np.array(Image.open(path)) != pal.KEY)
+        xs, ys = xs + BANNER_AT[0], ys + BANNER_AT[1]
+        over = (xs >= x0) & (xs <= x1) & (ys >= y0) & (ys <= y1)
+        if over.any():
+            faults.append("banner%d.png: %d pixels over the framed photograph" % (i, over.sum()))
+
+
 def check_title_plate(faults):
     """The score box on the title background is exactly the panel colour,
     so the game's fill on the game-over screen changes nothing around it."""
@@ -176,6 +239,9 @@ def run():
     check_rgba("icon.png", 64, 64, faults)
     check_grass_wraps(faults)
     check_title_plate(faults)
+    check_deflectors(faults)
+    check_rocks(faults)
+    check_banners_clear_of_photo(faults)
     return faults
 
 
