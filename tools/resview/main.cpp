@@ -13,40 +13,52 @@
 #include "app/CursorResource.h"
 #include "app/DialogTemplate.h"
 #include "app/MenuTemplate.h"
+#include "game/PlayFieldGeometry.h"
 #include "gfx/BitmapInfo.h"
 #include "gfx/Image.h"
 #include "gfx/ImageSet.h"
+#include "platform/JsonWriter.h"
 #include "platform/Resources.h"
-#include "platform/headless/EventLog.h"
+#include "resources/ResourceIds.h"
 #include "sound/Wave.h"
 
 namespace {
 
-const int IMAGE_SETS[] = {246, 256, 260, 261, 262, 263, 264};
-const int WAVES[] = {290, 305, 308, 309, 310, 317, 320, 321, 322};
-const int DIALOGS[] = {129, 131, 135};
+const int IMAGE_SETS[] = {BANNER_IMAGES_ID, DIGIT_IMAGES_ID, SCREEN_IMAGES_ID, DEFLECTOR_IMAGES_ID, TILE_IMAGES_ID, TV_IMAGES_ID, PULSE_IMAGES_ID};
+const int WAVES[] = {TRANSMISSION_SOUND_ID, REMOVE_SOUND_ID, HOUSE_SOUND_ID, STOPPED_SOUND_ID, PLACE_SOUND_ID, DEFLECTOR_SOUND_ID, TITLE_SOUND_ID, LEVEL_SOUND_EVEN_ID, LEVEL_SOUND_ODD_ID};
+const int DIALOGS[] = {INFORMATION_DIALOG_ID, REGISTRATION_DIALOG_ID, SUBMIT_PROMPT_ID};
 
-// The same JSON strings the headless program prints.
-std::string json(const std::string& text) { return headless::jsonString(text); }
+using platform::JsonWriter;
 
-std::string imageJson(const Image& image) {
-    return "{\"width\": " + std::to_string(image.width) + ", \"height\": " + std::to_string(image.height) +
-        ", \"transparent\": " + (image.hasTransparency ? "true" : "false") + "}";
+// One line of the listing: {"type": ..., "id": ..., then the members.
+JsonWriter startLine(const char* type, int id) {
+    JsonWriter line;
+    line.open(nullptr, '{').string("type", type).number("id", id);
+    return line;
 }
 
-std::string menuJson(const std::vector<platform::MenuItem>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        const platform::MenuItem& item = items[i];
-        if (i) out += ", ";
-        out += "{\"text\": " + json(item.text);
+void printLine(JsonWriter& line) { std::printf("%s\n", line.close('}').text.c_str()); }
+
+void printMissing(const char* type, int id, const char* error) {
+    JsonWriter line = startLine(type, id);
+    printLine(line.string("error", error));
+}
+
+void imageMembers(JsonWriter& json, const Image& image) {
+    json.number("width", image.width).number("height", image.height).boolean("transparent", image.hasTransparency);
+}
+
+void menuItems(JsonWriter& json, const char* name, const std::vector<platform::MenuItem>& items) {
+    json.open(name, '[');
+    for (const platform::MenuItem& item : items) {
+        json.open(nullptr, '{').string("text", item.text);
         if (item.popup)
-            out += ", \"items\": " + menuJson(item.items);
+            menuItems(json, "items", item.items);
         else
-            out += ", \"id\": " + std::to_string(item.id);
-        out += "}";
+            json.number("id", item.id);
+        json.close('}');
     }
-    return out + "]";
+    json.close(']');
 }
 
 const char* controlKindName(platform::ControlKind kind) {
@@ -60,26 +72,21 @@ const char* controlKindName(platform::ControlKind kind) {
     return "?";
 }
 
-std::string stylesJson(uint32_t style) {
+void styles(JsonWriter& json, uint32_t style) {
     static const std::pair<uint32_t, const char*> NAMES[] = {
         {platform::STYLE_TABSTOP, "TABSTOP"}, {platform::STYLE_BORDER, "BORDER"},
         {platform::STYLE_MULTILINE, "MULTILINE"}, {platform::STYLE_READONLY, "READONLY"},
         {platform::STYLE_VSCROLL, "VSCROLL"}, {platform::STYLE_AUTOHSCROLL, "AUTOHSCROLL"},
         {platform::STYLE_AUTOVSCROLL, "AUTOVSCROLL"}, {platform::STYLE_PASSWORD, "PASSWORD"}};
-    std::string out = "[";
-    bool first = true;
+    json.open("style", '[');
     for (auto& n : NAMES)
-        if (style & n.first) {
-            if (!first) out += ", ";
-            out += json(n.second);
-            first = false;
-        }
-    return out + "]";
+        if (style & n.first) json.string(nullptr, n.second);
+    json.close(']');
 }
 
 bool readPalette(RgbQuad colours[256], BitmapInfoHeader& header) {
     platform::ResourceBytes bytes;
-    if (!platform::findResource(platform::ResourceType::BITMAP, 139, bytes)) return false;
+    if (!platform::findResource(platform::ResourceType::BITMAP, PALETTE_BITMAP_ID, bytes)) return false;
     if (!readBitmapInfoHeader(bytes.data, bytes.size, header)) return false;
     for (int i = 0; i < 256; ++i) colours[i] = RgbQuad();
     readBitmapColours(bytes.data, bytes.size, colours);
@@ -91,21 +98,27 @@ int list() {
     for (int id : IMAGE_SETS) {
         ImageSet set;
         if (!set.load(id)) {
-            std::printf("{\"type\": \"RCDATA\", \"id\": %d, \"error\": \"missing\"}\n", id);
+            printMissing("RCDATA", id, "missing");
             ok = false;
             continue;
         }
-        std::string line = "{\"type\": \"RCDATA\", \"id\": " + std::to_string(id) + ", \"images\": [";
-        for (int i = 0; i < set.count; ++i) line += (i ? ", " : "") + imageJson(*set.images[i]);
-        std::printf("%s]}\n", line.c_str());
+        JsonWriter line = startLine("RCDATA", id);
+        line.open("images", '[');
+        for (int i = 0; i < set.count; ++i) {
+            line.open(nullptr, '{');
+            imageMembers(line, *set.images[i]);
+            line.close('}');
+        }
+        printLine(line.close(']'));
     }
     {
         Image frame;
-        if (frame.loadResource(257)) {
-            std::string j = imageJson(frame);
-            std::printf("{\"type\": \"RCDATA\", \"id\": 257, %s\n", j.substr(1).c_str());
+        if (frame.loadResource(PLAYFIELD_FRAME_ID)) {
+            JsonWriter line = startLine("RCDATA", PLAYFIELD_FRAME_ID);
+            imageMembers(line, frame);
+            printLine(line);
         } else {
-            std::printf("{\"type\": \"RCDATA\", \"id\": 257, \"error\": \"missing\"}\n");
+            printMissing("RCDATA", PLAYFIELD_FRAME_ID, "missing");
             ok = false;
         }
     }
@@ -113,16 +126,22 @@ int list() {
         RgbQuad colours[256];
         BitmapInfoHeader header;
         if (readPalette(colours, header)) {
-            std::string line = "{\"type\": \"BITMAP\", \"id\": 139, \"width\": " + std::to_string(header.biWidth) +
-                ", \"height\": " + std::to_string(header.biHeight) +
-                ", \"bitCount\": " + std::to_string(header.biBitCount) +
-                ", \"clrUsed\": " + std::to_string(header.biClrUsed) + ", \"colours\": [";
-            for (int i = 0; i < 256; ++i)
-                line += std::string(i ? ", " : "") + "[" + std::to_string(colours[i].rgbRed) + ", " +
-                    std::to_string(colours[i].rgbGreen) + ", " + std::to_string(colours[i].rgbBlue) + "]";
-            std::printf("%s]}\n", line.c_str());
+            JsonWriter line = startLine("BITMAP", PALETTE_BITMAP_ID);
+            line.number("width", header.biWidth)
+                .number("height", header.biHeight)
+                .number("bitCount", header.biBitCount)
+                .number("clrUsed", header.biClrUsed)
+                .open("colours", '[');
+            for (int i = 0; i < 256; ++i) {
+                line.open(nullptr, '[')
+                    .number(nullptr, colours[i].rgbRed)
+                    .number(nullptr, colours[i].rgbGreen)
+                    .number(nullptr, colours[i].rgbBlue)
+                    .close(']');
+            }
+            printLine(line.close(']'));
         } else {
-            std::printf("{\"type\": \"BITMAP\", \"id\": 139, \"error\": \"missing\"}\n");
+            printMissing("BITMAP", PALETTE_BITMAP_ID, "missing");
             ok = false;
         }
     }
@@ -131,7 +150,7 @@ int list() {
         WaveImage wave;
         if (!platform::findResource(platform::ResourceType::WAVE, id, bytes) || !parseWave(bytes.data, bytes.size, wave) ||
             wave.formatSize < 16) {
-            std::printf("{\"type\": \"WAVE\", \"id\": %d, \"error\": \"missing or damaged\"}\n", id);
+            printMissing("WAVE", id, "missing or damaged");
             ok = false;
             continue;
         }
@@ -139,56 +158,73 @@ int list() {
         auto le32 = [](const uint8_t* p) {
             return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
         };
+        JsonWriter line = startLine("WAVE", id);
+        line.number("formatTag", le16(wave.format))
+            .number("channels", le16(wave.format + 2))
+            .number("samplesPerSec", le32(wave.format + 4))
+            .number("bitsPerSample", le16(wave.format + 14))
+            .number("dataBytes", wave.dataSize)
+            .open("chunks", '[');
         // The chunk list is only shown, so a plain walk of the headers that
         // parseWave has already found sound is enough.
-        std::string chunks;
         for (uint32_t at = 12; at + 8 <= bytes.size;) {
-            chunks += std::string(chunks.empty() ? "" : ", ") + json(std::string(reinterpret_cast<const char*>(bytes.data + at), 4));
+            line.string(nullptr, std::string(reinterpret_cast<const char*>(bytes.data + at), 4));
             uint32_t length = le32(bytes.data + at + 4);
             if (length > bytes.size - at - 8) break;
             at += 8 + length + (length & 1);
         }
-        std::printf("{\"type\": \"WAVE\", \"id\": %d, \"formatTag\": %u, \"channels\": %u, \"samplesPerSec\": %u, "
-                    "\"bitsPerSample\": %u, \"dataBytes\": %u, \"chunks\": [%s]}\n",
-            id, le16(wave.format), le16(wave.format + 2), le32(wave.format + 4), le16(wave.format + 14),
-            wave.dataSize, chunks.c_str());
+        printLine(line.close(']'));
     }
     {
         std::vector<platform::MenuItem> menu;
-        if (loadMenuResource(128, menu)) {
-            std::printf("{\"type\": \"MENU\", \"id\": 128, \"items\": %s}\n", menuJson(menu).c_str());
+        if (loadMenuResource(MENU_ID, menu)) {
+            JsonWriter line = startLine("MENU", MENU_ID);
+            menuItems(line, "items", menu);
+            printLine(line);
         } else {
-            std::printf("{\"type\": \"MENU\", \"id\": 128, \"error\": \"missing or damaged\"}\n");
+            printMissing("MENU", MENU_ID, "missing or damaged");
             ok = false;
         }
     }
     for (int id : DIALOGS) {
         platform::DialogTemplate t;
         if (!loadDialogTemplate(id, t)) {
-            std::printf("{\"type\": \"DIALOG\", \"id\": %d, \"error\": \"missing or damaged\"}\n", id);
+            printMissing("DIALOG", id, "missing or damaged");
             ok = false;
             continue;
         }
-        std::string line = "{\"type\": \"DIALOG\", \"id\": " + std::to_string(id) + ", \"caption\": " + json(t.caption) +
-            ", \"width\": " + std::to_string(t.width) + ", \"height\": " + std::to_string(t.height) +
-            ", \"systemMenu\": " + (t.systemMenu ? "true" : "false") + ", \"font\": " + json(t.fontName) +
-            ", \"points\": " + std::to_string(t.fontPoints) + ", \"controls\": [";
-        for (size_t i = 0; i < t.controls.size(); ++i) {
-            const platform::DialogControl& c = t.controls[i];
-            line += std::string(i ? ", " : "") + "{\"kind\": \"" + controlKindName(c.kind) + "\", \"id\": " +
-                std::to_string(c.id) + ", \"text\": " + json(c.text) + ", \"x\": " + std::to_string(c.x) +
-                ", \"y\": " + std::to_string(c.y) + ", \"width\": " + std::to_string(c.width) +
-                ", \"height\": " + std::to_string(c.height) + ", \"style\": " + stylesJson(c.style) + "}";
+        JsonWriter line = startLine("DIALOG", id);
+        line.string("caption", t.caption)
+            .number("width", t.width)
+            .number("height", t.height)
+            .boolean("systemMenu", t.systemMenu)
+            .string("font", t.fontName)
+            .number("points", t.fontPoints)
+            .open("controls", '[');
+        for (const platform::DialogControl& c : t.controls) {
+            line.open(nullptr, '{')
+                .string("kind", controlKindName(c.kind))
+                .number("id", c.id)
+                .string("text", c.text)
+                .number("x", c.x)
+                .number("y", c.y)
+                .number("width", c.width)
+                .number("height", c.height);
+            styles(line, c.style);
+            line.close('}');
         }
-        std::printf("%s]}\n", line.c_str());
+        printLine(line.close(']'));
     }
     {
         platform::CursorImage cursor;
-        if (loadCursorResource(319, cursor)) {
-            std::printf("{\"type\": \"CURSOR\", \"id\": 319, \"width\": %d, \"height\": %d, \"hotX\": %d, \"hotY\": %d}\n",
-                cursor.width, cursor.height, cursor.hotX, cursor.hotY);
+        if (loadCursorResource(CURSOR_ID, cursor)) {
+            JsonWriter line = startLine("CURSOR", CURSOR_ID);
+            printLine(line.number("width", cursor.width)
+                          .number("height", cursor.height)
+                          .number("hotX", cursor.hotX)
+                          .number("hotY", cursor.hotY));
         } else {
-            std::printf("{\"type\": \"CURSOR\", \"id\": 319, \"error\": \"missing or damaged\"}\n");
+            printMissing("CURSOR", CURSOR_ID, "missing or damaged");
             ok = false;
         }
     }
@@ -309,7 +345,7 @@ int contactSheet(const char* path) {
         }
         y += rowHeight + LABEL + GAP * 3;
     }
-    if (frame.loadResource(257)) {
+    if (frame.loadResource(PLAYFIELD_FRAME_ID)) {
         placed.push_back({&frame, GAP, y + LABEL, "257"});
         y += frame.height + LABEL + GAP;
     }
@@ -328,8 +364,9 @@ int contactSheet(const char* path) {
 int playField(const char* path) {
     ImageSet digits, deflectors, tiles, tv, pulses;
     Image frame;
-    if (!frame.loadResource(257) || !digits.load(256) || !deflectors.load(261) || !tiles.load(262) || !tv.load(263) ||
-        !pulses.load(264)) {
+    if (!frame.loadResource(PLAYFIELD_FRAME_ID) || !digits.load(DIGIT_IMAGES_ID) ||
+        !deflectors.load(DEFLECTOR_IMAGES_ID) || !tiles.load(TILE_IMAGES_ID) || !tv.load(TV_IMAGES_ID) ||
+        !pulses.load(PULSE_IMAGES_ID)) {
         std::fprintf(stderr, "didavav-resources: a picture of the play field is missing\n");
         return 1;
     }
@@ -354,12 +391,12 @@ int playField(const char* path) {
     map[6][2] = 1;
     map[6][3] = 1;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 13; ++c) canvas.blit(*tiles.images[map[r][c]], 7 + c * 25, 8 + r * 25);
+        for (int c = 0; c < 13; ++c) canvas.blit(*tiles.images[map[r][c]], MAP_ORIGIN_X + c * CELL_SIZE, MAP_ORIGIN_Y + r * CELL_SIZE);
     auto centred = [&](const Image& image, float x, float y) {
         canvas.blit(image, static_cast<int>(x - image.width * 0.5f), static_cast<int>(y - image.height * 0.5f));
     };
-    centred(*deflectors.images[0], 380, 183);
-    centred(*tv.images[8], 378, 225);
+    centred(*deflectors.images[0], TRAY_X, TRAY_Y);
+    centred(*tv.images[8], TV_X, TV_Y);
     for (int i = 0; i < 4; ++i) centred(*pulses.images[i], 360 - i * 20, 20 + (i % 2) * 4);
     centred(*deflectors.images[6], 150, 170);
     // Digits as the game draws them: 9-pixel pictures with spacing 3,
