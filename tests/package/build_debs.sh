@@ -13,10 +13,8 @@ build() {
   local dir=$work/$1/didavav
   mkdir -p "$dir"
   (cd "$source" && git ls-files -z -co --exclude-standard | tar --null -T - -c) | tar -x -C "$dir"
-  # The same time stamp for both builds, as a package build from one
-  # changelog entry has.
-  (cd "$dir" && SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -STimestamp) \
-      dpkg-buildpackage -us -uc -b -j"$(nproc)" >"$work/$1.log" 2>&1) ||
+  # dpkg-buildpackage clamps every time stamp to the changelog entry's.
+  (cd "$dir" && dpkg-buildpackage -us -uc -b -j"$(nproc)" >"$work/$1.log" 2>&1) ||
     { tail -40 "$work/$1.log"; fail "dpkg-buildpackage in $1"; }
 }
 build first
@@ -30,7 +28,7 @@ done
 ls "$work"/first/didavav_*.deb "$work"/first/didavav-server_*.deb >/dev/null || fail "a package is missing"
 
 # No error and no warning; informational tags are allowed.
-lintian --fail-on error,warning --no-tag-display-limit "$work"/first/*.changes || fail "lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "$work"/first/*.changes || fail "lintian"
 
 for deb in "$work"/first/*.deb; do dpkg-deb -x "$deb" "$work/root"; done
 root=$work/root
