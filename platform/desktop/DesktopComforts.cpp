@@ -110,8 +110,8 @@ platform::MenuItem viewMenu() {
     menu.popup = true;
     // Room on the right of each text for the check mark.
     menu.items = {
-        {"Större fönster / Larger window (F6)", LARGER, false, {}},
-        {"Mindre fönster / Smaller window (F5)", SMALLER, false, {}},
+        {"Större fönster / Larger (F6)", LARGER, false, {}},
+        {"Mindre fönster / Smaller (F5)", SMALLER, false, {}},
         {"Helskärm / Fullscreen (F11)      ", FULLSCREEN, false, {}},
         {"Ljud av / Mute (M)      ", MUTE, false, {}},
         {"Mindre rörelse / Reduced motion      ", REDUCED_MOTION, false, {}},

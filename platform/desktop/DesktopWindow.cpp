@@ -200,6 +200,12 @@ void pumpEvents() {
                 queue.push_back(platform::Message{platform::MSG_QUERYNEWPALETTE, 0, 0});
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 queue.push_back(platform::Message{platform::MSG_ACTIVATE, 0, 0});
+                // A key let go in another window never comes up here: the
+                // button it holds is let go now.
+                if (clickKey != SDLK_UNKNOWN) {
+                    clickKey = SDLK_UNKNOWN;
+                    releaseWaiting = true;
+                }
             }
             break;
         default:
