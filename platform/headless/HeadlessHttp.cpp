@@ -2,6 +2,8 @@
 
 #include "platform/Http.h"
 #include "platform/common/CurlHttp.h"
+#include "platform/common/RecordedHttp.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/headless/HeadlessOptions.h"
 
 namespace headless {
@@ -13,13 +15,13 @@ std::string httpMissingFunction;
 namespace platform {
 
 HttpLibrary* loadHttpLibrary(const std::string&) {
-    if (headless::httpMissing) return nullptr;
-    return loadCurlHttpLibrary();
+    bool live = !headless::httpMissing && !runRecorder().replaying();
+    return recordedHttpLibrary(live ? loadCurlHttpLibrary() : nullptr);
 }
 
 bool resolveHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions) {
-    if (name && headless::httpMissingFunction == name) return false;
-    return resolveCurlHttpFunction(library, name, functions);
+    bool live = !runRecorder().replaying() && !(name && headless::httpMissingFunction == name) && resolveCurlHttpFunction(library, name, functions);
+    return recordedHttpFunction(name, functions, live);
 }
 
 } // namespace platform
