@@ -85,6 +85,10 @@ void RunRecorder::startReplay(RecordFile file) {
     wrongInput = false;
 }
 
+void RunRecorder::abandonReplay() {
+    if (mode == Mode::REPLAYING) end(false);
+}
+
 bool RunRecorder::matches() const {
     bool spent = at >= replay.inputs.size() && repeatsLeft == 0;
     return !wrongInput && spent && passCount == replay.passes && lastOutcome == replay.outcome;

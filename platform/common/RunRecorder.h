@@ -47,6 +47,9 @@ public:
     // part of the run. Then it records, or it answers from `file`.
     void startRecording();
     void startReplay(RecordFile file);
+    // The one who watches ends the replay early: the door leads the game
+    // to its end from here.
+    void abandonReplay();
     // The run so far as a record: header, inputs and trailer.
     RecordFile wholeRun() const;
     // The run up to the end of the game that made its best score, encoded;

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/Utf8.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/ReplayPace.h"
 
 namespace platform {
 
@@ -49,6 +51,12 @@ using platform::DialogControl;
 
 std::vector<Dialog*> stack; // open dialogs, the innermost last
 int serials = 0;
+
+// Every call of a dialog's procedure goes through the door's record.
+intptr_t call(Dialog& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return platform::runRecorder().dialogCall(dialog.procedure, &dialog, {message, wParam, lParam, ReplayPace::liveClockMs()});
+}
+
 
 bool isButton(const DialogControl& control) {
     return control.kind == ControlKind::PUSHBUTTON || control.kind == ControlKind::DEFPUSHBUTTON;
@@ -281,7 +289,7 @@ bool deliverCommands(Dialog& dialog) {
     commands.swap(dialog.commands);
     for (int id : commands) {
         if (dialog.ended) break;
-        dialog.procedure(&dialog, platform::DLG_COMMAND, static_cast<uintptr_t>(id), 0);
+        call(dialog, platform::DLG_COMMAND, static_cast<uintptr_t>(id), 0);
     }
     return !commands.empty();
 }
@@ -294,15 +302,44 @@ void askColours(Dialog& dialog) {
         // A read-only edit the procedure leaves alone looks like the dialog.
         colours.backRed = 212, colours.backGreen = 208, colours.backBlue = 200;
         platform::DialogColours asked;
-        if (dialog.procedure(&dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(controls[i].id), reinterpret_cast<intptr_t>(&asked)) == 1)
+        if (call(dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(controls[i].id), reinterpret_cast<intptr_t>(&asked)) == 1)
             colours = asked;
         dialog.colours[i] = colours;
+    }
+}
+
+// The dialog as the record runs it: its procedure gets the recorded calls,
+// each button at the moment it was pressed, and the dialog is drawn
+// meanwhile. Colours are asked as the live dialog asks them.
+void replayCalls(Dialog& dialog) {
+    platform::RunRecorder& recorder = platform::runRecorder();
+    platform::RunRecorder::DialogCalls calls;
+    platform::RunRecorder::DialogCall next;
+    int fallback = indexOf(dialog, 2) >= 0 && isButton(dialog.dialogTemplate->controls[size_t(indexOf(dialog, 2))]) ? 2 : 1;
+    while (!dialog.ended && recorder.nextDialogCall(calls, fallback, next)) {
+        if (next.message == platform::DLG_CTLCOLOR) {
+            int index = indexOf(dialog, static_cast<int>(next.wParam));
+            platform::DialogColours asked;
+            bool own = dialog.procedure(&dialog, next.message, next.wParam, reinterpret_cast<intptr_t>(&asked)) == 1;
+            if (own && index >= 0) dialog.colours[size_t(index)] = asked;
+            continue;
+        }
+        if (next.message == platform::DLG_COMMAND && next.atMs != 0 && replayPace().running()) replayPace().waitFor(next.atMs);
+        dialog.procedure(&dialog, next.message, next.wParam, next.lParam);
     }
 }
 
 intptr_t messageBoxCommand(Dialog* dialog, uint32_t message, uintptr_t, intptr_t) {
     if (message == platform::DLG_COMMAND) platform::endDialog(dialog, 1);
     return 0;
+}
+
+// A watched record's message box closes when the player closed it.
+bool messageBoxClosing = false;
+uint32_t messageBoxClosesAt = 0;
+
+bool closesItself(const Dialog& dialog) {
+    return messageBoxClosing && dialog.procedure == messageBoxCommand && replayPace().reached(messageBoxClosesAt);
 }
 
 size_t characterCount(const std::string& text) {
@@ -316,12 +353,16 @@ size_t characterCount(const std::string& text) {
 
 bool dialogRunning() { return !stack.empty(); }
 
+void redrawDialogs() { renderFrame(false, drawDialogs, nullptr); }
+
 } // namespace desktop
 
 namespace platform {
 
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
-    if (!procedure || !desktop::videoOpen() || desktop::videoHidden() || desktop::sessionEnding()) return -1;
+    RunRecorder& recorder = runRecorder();
+    recorder.dialogBegins(dialogTemplate.resourceId);
+    if (!procedure || !desktop::videoOpen() || desktop::videoHidden() || desktop::sessionEnding()) return recorder.dialogEnds(-1);
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
     dialog.procedure = procedure;
@@ -332,7 +373,12 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
     desktop::moveFocus(dialog, 1);
 
     desktop::stack.push_back(&dialog);
-    procedure(&dialog, DLG_INITDIALOG, 0, 0);
+    if (recorder.replaying()) {
+        desktop::replayCalls(dialog);
+        desktop::stack.pop_back();
+        return recorder.dialogEnds(dialog.result);
+    }
+    desktop::call(dialog, DLG_INITDIALOG, 0, 0);
     desktop::askColours(dialog);
     while (!dialog.ended) {
         desktop::takeEvents(dialog);
@@ -341,7 +387,8 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
             break;
         }
         desktop::renderFrame(false, desktop::drawDialogs, nullptr);
-        if (!desktop::deliverCommands(dialog) && !dialog.ended) procedure(&dialog, DLG_IDLE, 0, 0);
+        if (!desktop::deliverCommands(dialog) && !dialog.ended) desktop::call(dialog, DLG_IDLE, 0, 0);
+        if (!dialog.ended && desktop::closesItself(dialog)) endDialog(&dialog, 1);
         // Wake for the next event, or redraw about 30 times a second.
         if (!dialog.ended) SDL_WaitEventTimeout(nullptr, 33);
     }
@@ -369,8 +416,12 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     if (!dialog || maxChars <= 0) return std::string();
     int index = desktop::indexOf(*dialog, controlId);
     if (index < 0) return std::string();
-    const std::string& text = dialog->texts[size_t(index)];
-    return utf8Prefix(text, maxChars);
+    RunRecorder& recorder = runRecorder();
+    bool secret = dialog->dialogTemplate->controls[size_t(index)].style & STYLE_PASSWORD;
+    std::string text = recorder.dialogText(utf8Prefix(dialog->texts[size_t(index)], maxChars), secret);
+    // Watching a record, the edit shows what the player had typed.
+    if (recorder.replaying()) dialog->texts[size_t(index)] = text;
+    return text;
 }
 
 void refreshDialog(Dialog* dialog) {
@@ -400,7 +451,19 @@ void messageBox(const std::string& text, const std::string& caption) {
     box.controls.push_back(DialogControl{ControlKind::STATIC, -1, text, 7, 7, width, lines * 8, 0});
     box.controls.push_back(DialogControl{ControlKind::DEFPUSHBUTTON, 1, "OK", (box.width - 50) / 2, 7 + lines * 8 + 7, 50, 14, STYLE_TABSTOP});
     box.systemMenu = true;
-    runModalDialog(box, desktop::messageBoxCommand);
+    // The box is ours, not the game's: only when it closed is recorded.
+    RunRecorder& recorder = runRecorder();
+    bool replaying = recorder.replaying();
+    if (replaying) {
+        desktop::messageBoxClosesAt = recorder.messageBoxShown(0);
+        desktop::messageBoxClosing = true;
+    }
+    {
+        RunRecorder::Unrecorded unrecorded;
+        runModalDialog(box, desktop::messageBoxCommand);
+    }
+    desktop::messageBoxClosing = false;
+    if (!replaying) recorder.messageBoxShown(desktop::ReplayPace::liveClockMs());
 }
 
 } // namespace platform

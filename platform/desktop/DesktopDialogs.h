@@ -5,5 +5,7 @@
 namespace desktop {
 
 bool dialogRunning();
+// Draws the frozen picture with the open dialogs over it.
+void redrawDialogs();
 
 } // namespace desktop

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/Settings.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/SettingsFile.h"
 #include "platform/desktop/SettingsLocation.h"
 
@@ -27,7 +28,9 @@ const char* homeDirectory() {
 
 namespace platform {
 
-bool openSettingsKey(const std::string&) {
+namespace {
+
+bool openLive() {
     closeSettingsKey();
     std::string path = desktop::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), homeDirectory());
     if (path.empty()) return false;
@@ -37,14 +40,33 @@ bool openSettingsKey(const std::string&) {
     return false;
 }
 
+} // namespace
+
+// A replay reads the record's settings and never touches the file.
+bool openSettingsKey(const std::string&) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SETTINGS_OPEN, !recorder.replaying() && openLive()) != 0;
+}
+
 void closeSettingsKey() {
     if (file) file->close();
     delete file;
     file = nullptr;
 }
 
-bool readSettingsValue(const std::string& name, uint32_t& value) { return file && file->read(name, value); }
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && file && file->read(name, live), live};
+    recorder.values(DoorTag::SETTINGS_READ, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
+}
 
-bool writeSettingsValue(const std::string& name, uint32_t value) { return file && file->write(name, value); }
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SETTINGS_WRITE, !recorder.replaying() && file && file->write(name, value)) != 0;
+}
 
 } // namespace platform

@@ -59,6 +59,9 @@ int largestWindowScale() {
     return comfortableScale(usable.w, usable.h);
 }
 
+int startScale = 0;
+bool startFullscreen = false;
+
 int windowWidth(int scale) { return FIELD_WIDTH * scale; }
 int windowHeight(int scale) { return (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * scale; }
 
@@ -197,7 +200,7 @@ bool openVideo(const platform::WindowDescription& description) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Made at its final size and place: a hidden window resized later would
     // still be centred by SDL for the size it was made with.
-    video.windowScale = largestWindowScale();
+    video.windowScale = startScale > 0 ? std::clamp(startScale, 1, std::max(1, largestWindowScale())) : largestWindowScale();
     SDL_Rect usable{0, 0, windowWidth(video.windowScale), windowHeight(video.windowScale)};
     usableArea(usable);
     WindowPlace place = centredWindow(usable.x, usable.y, usable.w, usable.h, windowWidth(video.windowScale),
@@ -231,6 +234,10 @@ bool openVideo(const platform::WindowDescription& description) {
 
     SDL_ShowWindow(video.window);
     SDL_RaiseWindow(video.window);
+    if (startFullscreen) {
+        video.fullscreen = true;
+        SDL_SetWindowFullscreen(video.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     updateLayout();
     rebuildFont();
     // Until the game presents its first frame the field is black.
@@ -318,6 +325,11 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context) {
     SDL_RenderPresent(video.renderer);
     video.renderTicks = SDL_GetTicks();
     return chosen;
+}
+
+void setStartView(int scale, bool fullscreen) {
+    startScale = scale;
+    startFullscreen = fullscreen;
 }
 
 void changeScale(int step) {

@@ -43,6 +43,10 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context);
 // SDL's ticks when renderFrame last showed a picture.
 uint32_t lastRenderTicks();
 
+// How the window starts, from the command line: scale 0 is the largest
+// that fits the screen. Set before openVideo.
+void setStartView(int scale, bool fullscreen);
+
 // Scale up or down (windowed only) and fullscreen on and off.
 void changeScale(int step);
 void toggleFullscreen();
