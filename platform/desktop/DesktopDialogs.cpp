@@ -57,7 +57,6 @@ intptr_t call(Dialog& dialog, uint32_t message, uintptr_t wParam, intptr_t lPara
     return platform::runRecorder().dialogCall(dialog.procedure, &dialog, {message, wParam, lParam, ReplayPace::liveClockMs()});
 }
 
-
 bool isButton(const DialogControl& control) {
     return control.kind == ControlKind::PUSHBUTTON || control.kind == ControlKind::DEFPUSHBUTTON;
 }
@@ -393,7 +392,7 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
         if (!dialog.ended) SDL_WaitEventTimeout(nullptr, 33);
     }
     desktop::stack.pop_back();
-    return dialog.result;
+    return recorder.dialogEnds(dialog.result);
 }
 
 void endDialog(Dialog* dialog, intptr_t result) {

@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
     platform::RecordFile watched;
     if (line.has("replay") && !loadReplay(line.value("replay"), watched)) return 2;
 
-
     // A puzzle in a window: the desktop keeps its compositor and its
     // screen saver while it runs.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
