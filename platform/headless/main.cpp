@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/Entry.h"
+#include "platform/Record.h"
 #include "platform/Window.h"
 #include "platform/common/CommandLine.h"
 #include "platform/common/RecordFile.h"
@@ -308,6 +309,7 @@ int main(int argc, char** argv) {
             {"settings-unavailable", "", "the settings cannot be opened"},
             {"http-missing", "", "the HTTP library cannot be loaded"},
             {"record", "FILE", "write the record of the run to FILE at its end"},
+            {"best-record", "FILE", "write the record of the run up to the end of its best game to FILE"},
             {"replay", "FILE", "replay the record FILE instead of a script"},
             {"verify", "", "with --replay: print only the outcome; exit 0 if it matches, 1 if not"},
         },
@@ -322,7 +324,8 @@ int main(int argc, char** argv) {
 
     if (line.has("replay")) {
         // A record holds the whole run: nothing else may shape it.
-        for (const char* other : {"start-time", "work-ms", "no-directsound", "settings", "settings-unavailable", "http-missing", "record"})
+        for (const char* other :
+            {"start-time", "work-ms", "no-directsound", "settings", "settings-unavailable", "http-missing", "record", "best-record"})
             if (line.has(other)) return std::fprintf(stderr, "%s\n", line.errorLine(std::string("--replay takes no --") + other).c_str()), 2;
         if (!line.operands().empty()) return std::fprintf(stderr, "%s\n", line.errorLine("--replay takes no script").c_str()), 2;
         return replay(line.value("replay"), line.has("verify"));
@@ -361,6 +364,15 @@ int main(int argc, char** argv) {
     if (line.has("record")) {
         std::string path = line.value("record");
         if (!platform::RecordFile::writeFile(path, platform::runRecorder().wholeRun().encode(), error)) {
+            std::fprintf(stderr, "didavav-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (line.has("best-record")) {
+        std::vector<uint8_t> best = platform::bestGameRecord();
+        if (best.empty()) {
+            std::fprintf(stderr, "didavav-headless: no game of this run finished with a score; %s not written\n", line.value("best-record").c_str());
+        } else if (!platform::RecordFile::writeFile(line.value("best-record"), best, error)) {
             std::fprintf(stderr, "didavav-headless: %s\n", error.c_str());
             return 2;
         }
