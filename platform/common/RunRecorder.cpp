@@ -74,15 +74,19 @@ void RunRecorder::startRecording() {
     --unrecordedDepth;
 }
 
-void RunRecorder::startReplay(RecordFile file) {
+void RunRecorder::restartRecording() {
+    auto source = outcomeSource;
+    auto timeHook = replayedTime;
+    *this = RunRecorder();
+    outcomeSource = source;
+    replayedTime = timeHook;
     startRecording();
+}
+
+void RunRecorder::startReplay(RecordFile file) {
+    restartRecording();
     replay = std::move(file);
     mode = Mode::REPLAYING;
-    at = 0;
-    repeatsLeft = 0;
-    passCount = 0;
-    lastOutcome = GameOutcome();
-    wrongInput = false;
 }
 
 void RunRecorder::abandonReplay() {

@@ -47,6 +47,9 @@ public:
     // part of the run. Then it records, or it answers from `file`.
     void startRecording();
     void startReplay(RecordFile file);
+    // Forgets everything and records afresh (for programs that run the
+    // game more than once, like the benchmarks).
+    void restartRecording();
     // The one who watches ends the replay early: the door leads the game
     // to its end from here.
     void abandonReplay();
