@@ -128,8 +128,10 @@ DoorTag RunRecorder::nextTag() const {
 
 void RunRecorder::end(bool wrong, const char* why, DoorTag asked, DoorTag held) {
     if (wrong && !wrongInput && why) {
-        divergenceText = "input " + std::to_string(replayedReads + 1) + ": " + why + " (asked for item " +
-            std::to_string(static_cast<int>(asked)) + ", the record holds item " + std::to_string(static_cast<int>(held)) + ")";
+        divergenceText = "input " + std::to_string(replayedReads + 1) + ": " + why;
+        if (asked != held)
+            divergenceText += " (asked for item " + std::to_string(static_cast<int>(asked)) + ", the record holds " +
+                (held == DoorTag::REPEAT ? std::string("nothing") : "item " + std::to_string(static_cast<int>(held))) + ")";
     }
     if (wrong) wrongInput = true;
     mode = Mode::OVER;
@@ -208,6 +210,7 @@ void RunRecorder::values(DoorTag tag, int64_t* fields, int count, int arguments)
     bool ok = take(tag, item);
     for (int i = 0; ok && i < arguments; ++i)
         if (item.fields[i] != fields[i]) {
+            --replayedReads; // this input was not used after all
             end(true, "the game asks about another thing than the record answers", tag, tag);
             ok = false;
         }
