@@ -11,9 +11,9 @@ packages=(
 )
 # The tests, the sanitizer and fuzz builds, and the packaging checks.
 test_packages=(
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format pyflakes3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils imagemagick python3
+  xvfb xdotool x11-apps x11-utils imagemagick python3 python3-pil python3-numpy
   reuse desktop-file-utils appstream lintian debhelper fakeroot
 )
 if [ "${1:-}" = "--test" ]; then

@@ -34,12 +34,7 @@ constexpr Shape SHAPES[] = {
     {1, false}, // SOUND_BUFFER
     {1, false}, // SOUND_OK
     {2, false}, // SOUND_STATUS
-    {1, false}, // HTTP_LIBRARY
-    {1, false}, // HTTP_FUNCTION
-    {1, false}, // HTTP_HANDLE
-    {1, false}, // HTTP_RESULT
-    {1, true},  // HTTP_READ
-    {2, true},  // HTTP_INFO
+    {4, true},  // HTTP_EXCHANGE
     {1, false}, // PROCESSOR
     {1, false}, // BACK_BUFFER
     {1, false}, // REPEAT

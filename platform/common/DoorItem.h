@@ -36,12 +36,7 @@ enum class DoorTag : uint8_t {
     SOUND_BUFFER,   // createSoundBuffer or duplicateSoundBuffer's handle
     SOUND_OK,       // fillSoundBuffer or restoreSoundBuffer
     SOUND_STATUS,   // soundBufferStatus: read, status
-    HTTP_LIBRARY,   // loadHttpLibrary: whether it loaded
-    HTTP_FUNCTION,  // resolveHttpFunction
-    HTTP_HANDLE,    // a handle made by the HTTP library
-    HTTP_RESULT,    // a call's result
-    HTTP_READ,      // internetReadFile: result, and the bytes as text
-    HTTP_INFO,      // internetGetLastResponseInfo: result, error, and the text
+    HTTP_EXCHANGE,   // httpExchange: outcome, status, lengths of the missing part and the failure text; the texts and body
     PROCESSOR,      // processorType or processorCount
     BACK_BUFFER,    // createBackBuffer: whether it made one
     REPEAT,         // the item before, this many more times

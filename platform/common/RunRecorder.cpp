@@ -371,11 +371,9 @@ void RunRecorder::dialogBegins(int templateId) {
 
 intptr_t RunRecorder::dialogCall(DialogProcedure procedure, Dialog* dialog, const DialogCall& call) {
     if (recording()) {
-        bool colours = call.message == DLG_CTLCOLOR;
-        // Only a button's call says when it came: the idle and colour calls
-        // repeat and stay small that way.
-        int64_t fields[4] = {call.message, static_cast<int64_t>(call.wParam), colours ? 0 : call.lParam,
-            call.message == DLG_COMMAND ? call.atMs : 0};
+        // Only a button's call says when it came: the idle calls repeat and
+        // stay small that way.
+        int64_t fields[4] = {call.message, static_cast<int64_t>(call.wParam), call.lParam, call.message == DLG_COMMAND ? call.atMs : 0};
         values(DoorTag::DIALOG_CALL, fields, 4);
     }
     return procedure ? procedure(dialog, call.message, call.wParam, call.lParam) : 0;

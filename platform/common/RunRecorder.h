@@ -116,7 +116,7 @@ public:
     struct DialogCall {
         uint32_t message = 0;
         uintptr_t wParam = 0;
-        intptr_t lParam = 0; // for DLG_CTLCOLOR the backend passes its own colours
+        intptr_t lParam = 0;
         uint32_t atMs = 0;   // when it came, on the recording backend's clock
     };
     void dialogBegins(int templateId);

@@ -27,13 +27,12 @@ public:
     const DialogTemplate* dialogTemplate = nullptr;
     DialogProcedure procedure = nullptr;
     std::string caption;
-    std::vector<std::string> texts;     // one per control
-    std::vector<DialogColours> colours; // one per control
-    std::vector<bool> ownColours;       // the procedure chose them
-    int focus = -1;                     // index of the focused control
-    bool focusMoved = true;             // give ImGui's keyboard focus to it
-    float scrollLines = 0;              // keyboard scrolling of a focused text
-    std::vector<int> commands;          // buttons pressed in the last frame
+    std::vector<std::string> texts;      // one per control
+    std::vector<ControlColours> colours; // one per control; null: the dialog's look
+    int focus = -1;                      // index of the focused control
+    bool focusMoved = true;              // give ImGui's keyboard focus to it
+    float scrollLines = 0;               // keyboard scrolling of a focused text
+    std::vector<int> commands;           // buttons pressed in the last frame
     bool ended = false;
     intptr_t result = 0;
     int serial = 0; // keeps ImGui ids apart when dialogs nest
@@ -139,7 +138,10 @@ void drawLineEdit(Dialog& dialog, size_t index, const DialogControl& control, Im
 // A multi-line text: wrapped at the control's width like the system's edit,
 // scrolled with the wheel, the scroll bar, or the keys while it has the focus.
 void drawTextBox(Dialog& dialog, size_t index, const DialogControl& control, ImVec2 size) {
-    const platform::DialogColours& colours = dialog.colours[index];
+    platform::DialogColours colours;
+    // A read-only edit left alone looks like the dialog behind it.
+    colours.backRed = 212, colours.backGreen = 208, colours.backBlue = 200;
+    if (dialog.colours[index]) dialog.colours[index](colours);
     float pixel = fieldPixel();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, colourOf(colours.backRed, colours.backGreen, colours.backBlue));
     ImGui::PushStyleColor(ImGuiCol_Text, colourOf(colours.textRed, colours.textGreen, colours.textBlue));
@@ -293,36 +295,15 @@ bool deliverCommands(Dialog& dialog) {
     return !commands.empty();
 }
 
-void askColours(Dialog& dialog) {
-    const auto& controls = dialog.dialogTemplate->controls;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (!isReadOnlyText(controls[i])) continue;
-        platform::DialogColours colours;
-        // A read-only edit the procedure leaves alone looks like the dialog.
-        colours.backRed = 212, colours.backGreen = 208, colours.backBlue = 200;
-        platform::DialogColours asked;
-        if (call(dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(controls[i].id), reinterpret_cast<intptr_t>(&asked)) == 1)
-            colours = asked;
-        dialog.colours[i] = colours;
-    }
-}
-
 // The dialog as the record runs it: its procedure gets the recorded calls,
 // each button at the moment it was pressed, and the dialog is drawn
-// meanwhile. Colours are asked as the live dialog asks them.
+// meanwhile.
 void replayCalls(Dialog& dialog) {
     platform::RunRecorder& recorder = platform::runRecorder();
     platform::RunRecorder::DialogCalls calls;
     platform::RunRecorder::DialogCall next;
     int fallback = indexOf(dialog, 2) >= 0 && isButton(dialog.dialogTemplate->controls[size_t(indexOf(dialog, 2))]) ? 2 : 1;
     while (!dialog.ended && recorder.nextDialogCall(calls, fallback, next)) {
-        if (next.message == platform::DLG_CTLCOLOR) {
-            int index = indexOf(dialog, static_cast<int>(next.wParam));
-            platform::DialogColours asked;
-            bool own = dialog.procedure(&dialog, next.message, next.wParam, reinterpret_cast<intptr_t>(&asked)) == 1;
-            if (own && index >= 0) dialog.colours[size_t(index)] = asked;
-            continue;
-        }
         if (next.message == platform::DLG_COMMAND && next.atMs != 0 && replayPace().running()) replayPace().waitFor(next.atMs);
         dialog.procedure(&dialog, next.message, next.wParam, next.lParam);
     }
@@ -352,7 +333,9 @@ size_t characterCount(const std::string& text) {
 
 bool dialogRunning() { return !stack.empty(); }
 
-void redrawDialogs() { renderFrame(false, drawDialogs, nullptr); }
+void redrawDialogs() {
+    if (!stack.empty()) renderFrame(false, drawDialogs, nullptr);
+}
 
 } // namespace desktop
 
@@ -378,7 +361,6 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
         return recorder.dialogEnds(dialog.result);
     }
     desktop::call(dialog, DLG_INITDIALOG, 0, 0);
-    desktop::askColours(dialog);
     while (!dialog.ended) {
         desktop::takeEvents(dialog);
         if (desktop::sessionEnding()) {
@@ -399,6 +381,12 @@ void endDialog(Dialog* dialog, intptr_t result) {
     if (!dialog || dialog->ended) return;
     dialog->ended = true;
     dialog->result = result;
+}
+
+void setControlColours(Dialog* dialog, int controlId, ControlColours colours) {
+    if (!dialog) return;
+    int index = desktop::indexOf(*dialog, controlId);
+    if (index >= 0) dialog->colours[size_t(index)] = colours;
 }
 
 void setDialogCaption(Dialog* dialog, const std::string& text) {

@@ -13,6 +13,7 @@
 
 #include "platform/Sound.h"
 #include "platform/common/RunRecorder.h"
+#include "platform/common/SoundFormat.h"
 
 namespace desktop {
 

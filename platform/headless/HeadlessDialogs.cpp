@@ -40,17 +40,17 @@ bool isButton(const platform::DialogControl* control) {
 }
 
 void reportOpened(const platform::Dialog& dialog) {
-    std::string texts;
+    auto event = startEvent("dialog");
+    event.number("template", dialog.dialogTemplate->resourceId).string("caption", dialog.caption).open("texts", '{');
     for (const platform::DialogControl& control : dialog.dialogTemplate->controls) {
         if (control.id < 0) continue;
         auto found = dialog.texts.find(control.id);
         std::string text = found == dialog.texts.end() ? std::string() : found->second;
         // A password is never shown, only how long it is.
         if (control.style & platform::STYLE_PASSWORD) text = std::string(platform::utf8Length(text), '*');
-        if (!texts.empty()) texts += ", ";
-        texts += jsonString(std::to_string(control.id)) + ": " + jsonString(text);
+        event.string(std::to_string(control.id).c_str(), text);
     }
-    emitEvent("dialog", "\"template\": " + std::to_string(dialog.dialogTemplate->resourceId) + ", \"caption\": " + jsonString(dialog.caption) + ", \"texts\": {" + texts + "}");
+    emitEvent(event.close('}'));
 }
 
 intptr_t call(platform::Dialog& dialog, platform::DialogProcedure procedure, uint32_t message, uintptr_t wParam) {
@@ -66,10 +66,8 @@ void replayCalls(platform::Dialog& dialog, platform::DialogProcedure procedure, 
     platform::RunRecorder& recorder = platform::runRecorder();
     platform::RunRecorder::DialogCalls calls;
     platform::RunRecorder::DialogCall next;
-    platform::DialogColours colours;
     while (!dialog.ended && recorder.nextDialogCall(calls, fallback, next)) {
-        intptr_t lParam = next.message == platform::DLG_CTLCOLOR ? reinterpret_cast<intptr_t>(&colours) : next.lParam;
-        procedure(&dialog, next.message, next.wParam, lParam);
+        procedure(&dialog, next.message, next.wParam, next.lParam);
         if (next.message == platform::DLG_INITDIALOG) reportOpened(dialog);
     }
 }
@@ -103,7 +101,8 @@ intptr_t closed(platform::Dialog& dialog, intptr_t result) {
         dialog.ended = true;
         dialog.result = result = 0;
     }
-    emitEvent("dialogClosed", "\"template\": " + std::to_string(dialog.dialogTemplate->resourceId) + ", \"button\": " + std::to_string(result));
+    auto event = startEvent("dialogClosed");
+    emitEvent(event.number("template", dialog.dialogTemplate->resourceId).number("button", result));
     return result;
 }
 
@@ -118,6 +117,9 @@ void clearDialogAnswers() { answers.clear(); }
 } // namespace headless
 
 namespace platform {
+
+// Nothing is drawn here; the colours matter only on a screen.
+void setControlColours(Dialog*, int, ControlColours) {}
 
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
     RunRecorder& recorder = runRecorder();
@@ -177,7 +179,8 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
 void refreshDialog(Dialog*) {}
 
 void messageBox(const std::string& text, const std::string& caption) {
-    headless::emitEvent("messageBox", "\"caption\": " + headless::jsonString(caption) + ", \"text\": " + headless::jsonString(text));
+    auto event = headless::startEvent("messageBox");
+    headless::emitEvent(event.string("caption", caption).string("text", text));
     runRecorder().messageBoxShown(headless::clockMs);
 }
 

@@ -14,14 +14,20 @@ std::string httpMissingFunction;
 
 namespace platform {
 
-HttpLibrary* loadHttpLibrary(const std::string&) {
-    bool live = !headless::httpMissing && !runRecorder().replaying();
-    return recordedHttpLibrary(live ? loadCurlHttpLibrary() : nullptr);
+namespace {
+
+HttpResult exchangeLive(const HttpRequest& request) {
+    if (headless::httpMissing || !headless::httpMissingFunction.empty()) {
+        HttpResult result;
+        result.outcome = HttpOutcome::LIBRARY_MISSING;
+        result.missingPart = headless::httpMissing ? std::string() : headless::httpMissingFunction;
+        return result;
+    }
+    return curlExchange(request, nullptr);
 }
 
-bool resolveHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions) {
-    bool live = !runRecorder().replaying() && !(name && headless::httpMissingFunction == name) && resolveCurlHttpFunction(library, name, functions);
-    return recordedHttpFunction(name, functions, live);
-}
+} // namespace
+
+HttpResult httpExchange(const HttpRequest& request) { return recordedHttpExchange(request, exchangeLive); }
 
 } // namespace platform

@@ -85,7 +85,8 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     using namespace headless;
     bool written = runRecorder().value(DoorTag::SETTINGS_WRITE, !runRecorder().replaying() && writeLive(name, value)) != 0;
     if (!written) return false;
-    emitEvent("settingsWrite", "\"name\": " + jsonString(name) + ", \"value\": " + std::to_string(value));
+    auto event = startEvent("settingsWrite");
+    emitEvent(event.string("name", name).number("value", value));
     return true;
 }
 

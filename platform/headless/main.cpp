@@ -64,7 +64,7 @@ void complain(int lineNumber, const std::string& text) {
 
 class Runner {
 public:
-    explicit Runner(std::istream& input) : input(input) {}
+    explicit Runner(std::istream& source) : input(source) {}
 
     // Before pass 0 begins, and then after every pass of the main loop.
     void boundary() {
@@ -288,7 +288,8 @@ int replay(const std::string& path, bool verify) {
     headless::passEnded();
     int exitCode = platform::gameMain();
     headless::passEnded = nullptr;
-    headless::emitEvent("quit", "\"exitCode\": " + std::to_string(exitCode));
+    auto event = headless::startEvent("quit");
+    headless::emitEvent(event.number("exitCode", exitCode));
     printLine(outcomeLine(recorder));
     if (!recorder.divergence().empty()) std::fprintf(stderr, "didavav-headless: the replay left its record at %s\n", recorder.divergence().c_str());
     if (verify) return recorder.matches() ? 0 : 1;
@@ -360,7 +361,8 @@ int main(int argc, char** argv) {
     runner.boundary();
     int exitCode = platform::gameMain();
     headless::passEnded = nullptr;
-    headless::emitEvent("quit", "\"exitCode\": " + std::to_string(exitCode));
+    auto event = headless::startEvent("quit");
+    headless::emitEvent(event.number("exitCode", exitCode));
     if (line.has("record")) {
         std::string path = line.value("record");
         if (!platform::RecordFile::writeFile(path, platform::runRecorder().wholeRun().encode(), error)) {
