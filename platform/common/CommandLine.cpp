@@ -4,9 +4,9 @@
 
 namespace platform {
 
-CommandLine::CommandLine(std::string program, std::string summary, std::vector<Option> options, std::string operands, size_t maxOperands)
-    : program(std::move(program)), summary(std::move(summary)), operandsUsage(std::move(operands)), maxOperands(maxOperands),
-      options(std::move(options)) {
+CommandLine::CommandLine(std::string programName, std::string summaryText, std::vector<Option> programOptions, std::string operands, size_t operandLimit)
+    : program(std::move(programName)), summary(std::move(summaryText)), operandsUsage(std::move(operands)), maxOperands(operandLimit),
+      options(std::move(programOptions)) {
     this->options.push_back({"help", "", "show this help and exit"});
     this->options.push_back({"version", "", "show the program's version and exit"});
 }

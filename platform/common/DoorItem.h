@@ -36,7 +36,7 @@ enum class DoorTag : uint8_t {
     SOUND_BUFFER,   // createSoundBuffer or duplicateSoundBuffer's handle
     SOUND_OK,       // fillSoundBuffer or restoreSoundBuffer
     SOUND_STATUS,   // soundBufferStatus: read, status
-    HTTP_EXCHANGE,   // httpExchange: outcome, status, lengths of the missing part and the failure text; the texts and body
+    HTTP_EXCHANGE,  // httpExchange: outcome, status, lengths of the missing part and the failure text; the texts and body
     PROCESSOR,      // processorType or processorCount
     BACK_BUFFER,    // createBackBuffer: whether it made one
     REPEAT,         // the item before, this many more times

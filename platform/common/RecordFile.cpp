@@ -35,7 +35,7 @@ void put64(std::vector<uint8_t>& out, uint64_t v) {
 // Reads little-endian numbers and never past the end.
 class Cursor {
 public:
-    Cursor(const uint8_t* data, size_t size) : data(data), size(size) {}
+    Cursor(const uint8_t* bytes, size_t length) : data(bytes), size(length) {}
     bool take(size_t count, const uint8_t*& out) {
         if (count > size - at) return false;
         out = data + at;

@@ -117,7 +117,7 @@ public:
         uint32_t message = 0;
         uintptr_t wParam = 0;
         intptr_t lParam = 0;
-        uint32_t atMs = 0;   // when it came, on the recording backend's clock
+        uint32_t atMs = 0; // when it came, on the recording backend's clock
     };
     void dialogBegins(int templateId);
     intptr_t dialogCall(DialogProcedure procedure, Dialog* dialog, const DialogCall& call);
