@@ -199,7 +199,7 @@ std::string RecordFile::runningVersion() { return DIDAVAV_VERSION; }
 uint64_t RecordFile::runningResourceDigest() {
     static uint64_t digest = [] {
         // FNV-1a over every entry's type, id, size and bytes.
-        uint64_t h = 1469598103934665603ull;
+        uint64_t h = 0xcbf29ce484222325ull;
         auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
         auto mix32 = [&mix](uint32_t v) {
             for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(v >> (8 * i)));
