@@ -33,7 +33,8 @@ HttpResult recordedHttpExchange(const HttpRequest& request, HttpResult (*live)(c
     result.status = static_cast<int>(answer.fields[1]);
     result.missingPart = answer.text.substr(0, missing);
     result.failureText = answer.text.substr(missing, failure);
-    result.body = answer.text.substr(missing + failure);
+    // No more of a recorded body than the game would have kept of a live one.
+    result.body = answer.text.substr(missing + failure, request.maxReplyBytes);
     return result;
 }
 

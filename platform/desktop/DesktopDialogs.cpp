@@ -405,7 +405,8 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     if (index < 0) return std::string();
     RunRecorder& recorder = runRecorder();
     bool secret = dialog->dialogTemplate->controls[size_t(index)].style & STYLE_PASSWORD;
-    std::string text = recorder.dialogText(utf8Prefix(dialog->texts[size_t(index)], maxChars), secret);
+    // A record's text is held to the same length as a typed one.
+    std::string text = utf8Prefix(recorder.dialogText(utf8Prefix(dialog->texts[size_t(index)], maxChars), secret), maxChars);
     // Watching a record, the edit shows what the player had typed.
     if (recorder.replaying()) dialog->texts[size_t(index)] = text;
     return text;

@@ -173,7 +173,8 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     if (found == dialog->texts.end()) return std::string();
     const platform::DialogControl* control = headless::findControl(*dialog->dialogTemplate, controlId);
     bool secret = control && (control->style & STYLE_PASSWORD);
-    return runRecorder().dialogText(utf8Prefix(found->second, maxChars), secret);
+    // A record's text is held to the same length as a typed one.
+    return utf8Prefix(runRecorder().dialogText(utf8Prefix(found->second, maxChars), secret), maxChars);
 }
 
 void refreshDialog(Dialog*) {}
