@@ -245,6 +245,18 @@ bool RecordFile::readFile(const std::string& path, std::vector<uint8_t>& bytes, 
     return true;
 }
 
+bool RecordFile::canWrite(const std::string& path, std::string& error) {
+    std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    std::fclose(file);
+    std::remove(temporary.c_str());
+    return true;
+}
+
 bool RecordFile::writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     std::string temporary = path + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");

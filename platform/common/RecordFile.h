@@ -47,6 +47,10 @@ public:
     // Writes next to `path` and renames over it, so a reader never sees
     // half a record.
     static bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+    // Whether writeFile could write there, tried before a game is played
+    // so that nobody plays a whole game for a record that cannot be kept.
+    // Leaves nothing behind.
+    static bool canWrite(const std::string& path, std::string& error);
 };
 
 } // namespace platform

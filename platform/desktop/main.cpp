@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
     recorder.outcomeSource = platform::gameOutcome;
     platform::RecordFile watched;
     if (line.has("replay") && !loadReplay(line.value("replay"), watched)) return 2;
+    if (line.has("record") && !platform::RecordFile::canWrite(line.value("record"), error)) {
+        std::fprintf(stderr, "didavav: %s\n", error.c_str());
+        return 2;
+    }
 
     // A puzzle in a window: the desktop keeps its compositor and its
     // screen saver while it runs.

@@ -346,6 +346,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string scriptPath = line.operands()[0];
+    for (const char* option : {"record", "best-record"}) {
+        if (line.has(option) && !platform::RecordFile::canWrite(line.value(option), error)) {
+            std::fprintf(stderr, "didavav-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     std::ifstream file;
     if (scriptPath != "-") {

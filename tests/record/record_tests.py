@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -139,7 +140,6 @@ def refused_records(binary):
 
         flipped = bytearray(data)
         flipped[len(flipped) // 2] ^= 0x40
-        huge = bytearray(encoded())
         cases = [
             ("an empty file", b"", "not a record"),
             ("another file", b"\x89PNG\r\n\x1a\n" + b"\0" * 100, "not a record"),
@@ -162,7 +162,6 @@ def refused_records(binary):
         at = 8 + 2 + 1 + len(r.version) + 8 + 4 + 8
         huge = bytearray(body)
         huge[at:at + 4] = (0xFFFFFFF0).to_bytes(4, "little")
-        import zlib
         huge[-4:] = zlib.crc32(bytes(huge[:-4])).to_bytes(4, "little")
         cases.append(("a huge length field", bytes(huge), "larger than any"))
         for name, content, reason in cases:
@@ -173,6 +172,11 @@ def refused_records(binary):
                 check(result.returncode == 2, f"{name}: exit status 2, not {result.returncode}")
                 check(reason in result.stderr and result.stderr.count("\n") == 1, f"{name}: says why ({result.stderr.strip()})")
                 check(result.stdout == "", f"{name}: prints nothing else")
+        script = os.path.join(HERE, "..", "scenarios", "title_and_click.script")
+        result = subprocess.run([binary, "--record", os.path.join(directory, "no", "such.rec"), script],
+                                capture_output=True, text=True, timeout=60)
+        check(result.returncode == 2 and "cannot write" in result.stderr and result.stdout == "",
+              "a record that cannot be written is refused before the game is played")
         result, _ = replay(binary, os.path.join(directory, "missing.rec"), "--verify")
         check(result.returncode == 2 and "cannot open" in result.stderr, "a missing file")
         big = os.path.join(directory, "big.rec")
