@@ -383,8 +383,9 @@ bool RunRecorder::nextDialogCall(DialogCalls& calls, int fallbackButton, DialogC
     if (mode == Mode::REPLAYING && nextTag() == DoorTag::DIALOG_CALL) {
         DoorItem item;
         take(DoorTag::DIALOG_CALL, item);
-        call = DialogCall{static_cast<uint32_t>(item.fields[0]), static_cast<uintptr_t>(item.fields[1]),
-            static_cast<intptr_t>(item.fields[2]), static_cast<uint32_t>(item.fields[3])};
+        // No dialog message carries more than its wParam: whatever a record
+        // says of lParam, the procedure gets 0, as it did live.
+        call = DialogCall{static_cast<uint32_t>(item.fields[0]), static_cast<uintptr_t>(item.fields[1]), 0, static_cast<uint32_t>(item.fields[3])};
         if (call.message == DLG_INITDIALOG) calls.initialised = true;
         return true;
     }
