@@ -30,6 +30,7 @@ constexpr Shape SHAPES[] = {
     {1, false}, // SETTINGS_OPEN
     {2, false}, // SETTINGS_READ
     {1, false}, // SETTINGS_WRITE
+    {2, false}, // SETTINGS_ADD
     {1, false}, // SOUND_DEVICE
     {1, false}, // SOUND_BUFFER
     {1, false}, // SOUND_OK

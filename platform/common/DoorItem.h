@@ -32,6 +32,7 @@ enum class DoorTag : uint8_t {
     SETTINGS_OPEN,  // openSettingsKey
     SETTINGS_READ,  // readSettingsValue: found, value
     SETTINGS_WRITE, // writeSettingsValue
+    SETTINGS_ADD,   // addToSettingsValue: added, the sum
     SOUND_DEVICE,   // openSoundDevice's handle
     SOUND_BUFFER,   // createSoundBuffer or duplicateSoundBuffer's handle
     SOUND_OK,       // fillSoundBuffer or restoreSoundBuffer

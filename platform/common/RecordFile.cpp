@@ -119,7 +119,11 @@ std::vector<uint8_t> RecordFile::encode() const {
 
     uLongf packedSize = compressBound(static_cast<uLong>(inputs.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, inputs.data(), static_cast<uLong>(inputs.size()), 9) != Z_OK) packedSize = 0;
+    // A zlib that only stores (the Node build's) still writes a zlib stream.
+    if (compress2(packed.data(), &packedSize, inputs.data(), static_cast<uLong>(inputs.size()), 9) != Z_OK) {
+        packedSize = compressBound(static_cast<uLong>(inputs.size()));
+        if (compress2(packed.data(), &packedSize, inputs.data(), static_cast<uLong>(inputs.size()), Z_NO_COMPRESSION) != Z_OK) packedSize = 0;
+    }
     packed.resize(packedSize);
     put32(out, static_cast<uint32_t>(inputs.size()));
     put32(out, static_cast<uint32_t>(packed.size()));

@@ -1,5 +1,9 @@
 #include "platform/common/RunRecorder.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 #include "platform/common/Utf8.h"
 
 namespace platform {
@@ -16,6 +20,12 @@ RunRecorder::Unrecorded::~Unrecorded() { --runRecorder().unrecordedDepth; }
 
 // --- recording --------------------------------------------------------------
 
+namespace {
+
+constexpr size_t CHUNK_BYTES = 64 * 1024;
+
+} // namespace
+
 void RunRecorder::put(const DoorItem& item) {
     ++reads;
     if (haveLastItem && item == lastItem) {
@@ -23,9 +33,12 @@ void RunRecorder::put(const DoorItem& item) {
         return;
     }
     flushRepeat();
+    size_t before = inputs.size();
     item.appendTo(inputs);
+    inputBytes += inputs.size() - before;
     lastItem = item;
     haveLastItem = true;
+    if (inputs.size() >= CHUNK_BYTES) packChunk();
 }
 
 void RunRecorder::flushRepeat() {
@@ -33,15 +46,45 @@ void RunRecorder::flushRepeat() {
     DoorItem repeat;
     repeat.tag = DoorTag::REPEAT;
     repeat.fields[0] = static_cast<int64_t>(repeats);
+    size_t before = inputs.size();
     repeat.appendTo(inputs);
+    inputBytes += inputs.size() - before;
     repeats = 0;
+}
+
+void RunRecorder::packChunk() {
+    // Whole chunks of CHUNK_BYTES; what is left over starts the next one.
+    Chunk chunk;
+    uLongf size = compressBound(static_cast<uLong>(CHUNK_BYTES));
+    chunk.bytes.resize(size);
+    chunk.compressed = compress2(chunk.bytes.data(), &size, inputs.data(), static_cast<uLong>(CHUNK_BYTES), 9) == Z_OK;
+    if (chunk.compressed) chunk.bytes.resize(size);
+    else chunk.bytes.assign(inputs.begin(), inputs.begin() + CHUNK_BYTES);
+    packedChunks.push_back(std::move(chunk));
+    inputs.erase(inputs.begin(), inputs.begin() + CHUNK_BYTES);
+}
+
+std::vector<uint8_t> RunRecorder::rawInputs(size_t bytes) const {
+    std::vector<uint8_t> out;
+    out.reserve(bytes);
+    for (const Chunk& chunk : packedChunks) {
+        if (out.size() >= bytes) break;
+        size_t start = out.size();
+        out.resize(start + CHUNK_BYTES);
+        uLongf size = CHUNK_BYTES;
+        if (!chunk.compressed) std::copy(chunk.bytes.begin(), chunk.bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(start));
+        else uncompress(out.data() + start, &size, chunk.bytes.data(), static_cast<uLong>(chunk.bytes.size()));
+    }
+    out.insert(out.end(), inputs.begin(), inputs.end());
+    out.resize(std::min(out.size(), bytes));
+    return out;
 }
 
 RecordFile RunRecorder::wholeRun() const {
     RecordFile file;
     file.programVersion = RecordFile::runningVersion();
     file.resourceDigest = RecordFile::runningResourceDigest();
-    file.inputs = inputs;
+    file.inputs = rawInputs(inputBytes);
     if (repeats > 0) {
         DoorItem repeat;
         repeat.tag = DoorTag::REPEAT;
@@ -59,7 +102,7 @@ std::vector<uint8_t> RunRecorder::bestGameRecord() const {
     RecordFile file;
     file.programVersion = RecordFile::runningVersion();
     file.resourceDigest = RecordFile::runningResourceDigest();
-    file.inputs.assign(inputs.begin(), inputs.begin() + static_cast<std::ptrdiff_t>(bestCut.bytes));
+    file.inputs = rawInputs(bestCut.bytes);
     file.readCount = bestCut.reads;
     file.passes = file.passLimit = bestCut.passes;
     file.outcome = bestCut.outcome;
@@ -183,7 +226,7 @@ void RunRecorder::passBegins() {
         if (now.gameFinished && !lastFinished && now.bestScore > bestCut.outcome.bestScore) {
             flushRepeat();
             haveLastItem = false;
-            bestCut = Cut{inputs.size(), reads, passCount, now};
+            bestCut = Cut{inputBytes, reads, passCount, now};
             haveCut = true;
         }
         lastFinished = now.gameFinished;
@@ -204,10 +247,20 @@ void RunRecorder::values(DoorTag tag, int64_t* fields, int count, int arguments)
     item.tag = tag;
     if (mode == Mode::RECORDING) {
         for (int i = 0; i < count; ++i) item.fields[i] = fields[i];
+        // A time is kept as the step from the time before: steps of a frame
+        // repeat, where the times themselves never do.
+        if (tag == DoorTag::TIME) {
+            item.fields[0] = static_cast<int32_t>(static_cast<uint32_t>(fields[0]) - recordedTime);
+            recordedTime = static_cast<uint32_t>(fields[0]);
+        }
         put(item);
         return;
     }
     bool ok = take(tag, item);
+    if (ok && tag == DoorTag::TIME) {
+        recordedTime += static_cast<uint32_t>(item.fields[0]);
+        item.fields[0] = recordedTime;
+    }
     for (int i = 0; ok && i < arguments; ++i)
         if (item.fields[i] != fields[i]) {
             --replayedReads; // this input was not used after all
@@ -421,16 +474,15 @@ uint32_t RunRecorder::messageBoxShown(uint32_t atMs) { return static_cast<uint32
 // --- sound ------------------------------------------------------------------
 
 int32_t RunRecorder::soundHandle(DoorTag tag, int32_t live) {
-    if (!replaying()) return static_cast<int32_t>(value(tag, live));
-    int32_t recorded = static_cast<int32_t>(value(tag, live));
-    if (recorded != 0) soundHandles[recorded] = live;
-    return recorded;
+    bool made = value(tag, live != 0) != 0;
+    if (!replaying()) return live;
+    if (!made) return 0; // a buffer the backend made is simply never used
+    return live != 0 ? live : --standIns;
 }
 
 int32_t RunRecorder::liveSound(int32_t handle) const {
-    if (!replaying() || handle == 0) return handle;
-    auto found = soundHandles.find(handle);
-    return found == soundHandles.end() ? 0 : found->second;
+    // The backends number their handles from 1 up.
+    return replaying() && handle < 0 ? 0 : handle;
 }
 
 } // namespace platform

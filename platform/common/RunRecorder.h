@@ -132,8 +132,10 @@ public:
     // A message box closed; returns when it closed in the record (live: atMs).
     uint32_t messageBoxShown(uint32_t atMs);
 
-    // Sound handles: while replaying the game holds the record's handles;
-    // the backend turns them into its own with liveSound.
+    // Sound handles: the record says only whether one was made, since the
+    // game only hands them back. A replay gives the game the backend's own
+    // handle, or, where the backend could make none but the record did, a
+    // stand-in that liveSound turns into 0 (no buffer) for the backend.
     int32_t soundHandle(DoorTag tag, int32_t live);
     int32_t liveSound(int32_t handle) const;
 
@@ -166,12 +168,22 @@ private:
     bool started = false;
     WindowProcedure windowProcedure = nullptr;
 
-    // Recording.
-    std::vector<uint8_t> inputs;
+    // Recording. The inputs are kept compressed, a chunk at a time, so a
+    // run of many hours keeps a few megabytes.
+    void packChunk();
+    std::vector<uint8_t> rawInputs(size_t bytes) const;
+    struct Chunk {
+        bool compressed = false; // else stored as it is (a zlib that only stores)
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Chunk> packedChunks; // each holds CHUNK_BYTES of inputs
+    std::vector<uint8_t> inputs;     // the inputs after the chunks'
+    size_t inputBytes = 0;           // all of them, packed or not
     uint64_t reads = 0;
     DoorItem lastItem;
     bool haveLastItem = false;
     uint64_t repeats = 0;
+    uint32_t recordedTime = 0; // the last time through the door, to take steps from
     struct Cut {
         size_t bytes = 0;
         uint64_t reads = 0;
@@ -198,7 +210,7 @@ private:
     int quitCode = 0;
     bool closeSent = false;
     bool windowDestroyed = false;
-    std::map<int32_t, int32_t> soundHandles; // the record's -> the backend's
+    int32_t standIns = 0;
 };
 
 // The one recorder of the process; it lives until the process ends.

@@ -69,4 +69,14 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     return recorder.value(DoorTag::SETTINGS_WRITE, !recorder.replaying() && file && file->write(name, value)) != 0;
 }
 
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && file && file->add(name, amount) && file->read(name, live), live};
+    recorder.values(DoorTag::SETTINGS_ADD, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
+}
+
 } // namespace platform

@@ -18,6 +18,11 @@ std::map<std::string, uint32_t> memory;
 // at process exit, after this file's own globals are gone.
 platform::SettingsFile* file = nullptr;
 
+void reportWrite(const std::string& name, uint32_t value) {
+    auto event = startEvent("settingsWrite");
+    emitEvent(event.string("name", name).number("value", value));
+}
+
 } // namespace
 
 void useSettingsFile(const std::string& path) {
@@ -70,6 +75,14 @@ bool writeLive(const std::string& name, uint32_t value) {
     return true;
 }
 
+bool addLive(const std::string& name, uint32_t amount, uint32_t& value) {
+    using namespace headless;
+    if (!keyOpen) return false;
+    if (file) return file->add(name, amount) && file->read(name, value);
+    value = memory[name] += amount;
+    return true;
+}
+
 } // namespace
 
 bool readSettingsValue(const std::string& name, uint32_t& value) {
@@ -85,8 +98,20 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     using namespace headless;
     bool written = runRecorder().value(DoorTag::SETTINGS_WRITE, !runRecorder().replaying() && writeLive(name, value)) != 0;
     if (!written) return false;
-    auto event = startEvent("settingsWrite");
-    emitEvent(event.string("name", name).number("value", value));
+    reportWrite(name, value);
+    return true;
+}
+
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && addLive(name, amount, live), live};
+    recorder.values(DoorTag::SETTINGS_ADD, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    // Reported as a write of the sum: alone, that is the value a write would
+    // have given.
+    headless::reportWrite(name, value);
     return true;
 }
 
