@@ -61,7 +61,7 @@ private:
 };
 
 uint32_t crcOf(const uint8_t* data, size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uLong crc = crc32(0L, nullptr, 0);
     while (size > 0) {
         uInt chunk = size > (1u << 30) ? (1u << 30) : static_cast<uInt>(size);
         crc = crc32(crc, data, chunk);
