@@ -17,6 +17,8 @@ git ls-files -z '*.py' | xargs -0 pyflakes3
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
+echo "== browser driver for the server's browser test"
+(cd tests/server/browser && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

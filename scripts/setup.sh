@@ -8,6 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev libsdl2-dev libimgui-dev libfontconfig-dev
   libcurl4 libcurl4-openssl-dev fonts-dejavu-core xdg-utils
+  libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev libsodium-dev
 )
 # The tests, the sanitizer and fuzz builds, and the packaging checks.
 test_packages=(
@@ -15,9 +16,12 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick python3 python3-pil python3-numpy
   reuse desktop-file-utils appstream lintian debhelper fakeroot
+  postgresql chromium nodejs
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
+  # Debian's npm, unless a Node.js that brings its own is installed.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do
