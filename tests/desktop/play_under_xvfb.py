@@ -481,6 +481,18 @@ def no_display(program, workdir):
         raise Failure("without a display didavav kept running")
     check(result.returncode != 0 and "didavav: no display" in result.stderr,
           "without a display it says so and ends with a non-zero code")
+    # The command line needs no display: help and version print and end, a
+    # wrong option or a record that cannot be watched is one line and 2.
+    bad = os.path.join(workdir, "not-a-record")
+    with open(bad, "wb") as f:
+        f.write(b"hello")
+    for args, code, out, err in ((["--help"], 0, "--replay FILE", ""), (["--version"], 0, "didavav 1.0", ""),
+                                 (["--bogus"], 2, "", "unknown option '--bogus'"), (["--scale", "0"], 2, "", "--scale"),
+                                 (["--replay", bad], 2, "", "not a record of this game")):
+        result = subprocess.run([program, *args], env=env, capture_output=True, text=True, timeout=10)
+        check(result.returncode == code and out in result.stdout and err in result.stderr and
+              result.stderr.count("\n") == (1 if err else 0),
+              "without a display, %s: exit %d (%d, %r)" % (" ".join(args), code, result.returncode, result.stderr))
 
 
 def signals_end_it(session, headless):
