@@ -353,7 +353,8 @@ def watch(session, record, outcome):
     os.makedirs(config)
     session.config, kept = config, session.config
     try:
-        session.start_game("--replay", record)
+        session.start_game("--replay", record, "--scale", "1", "--mute")
+        check(session.scale == 1, "--scale 1 starts the window at the game's own size")
         wait_for(lambda: dialog_shown(session.shot("watch-rules")), 20, "the recorded rules dialog")
         check(True, "the record's rules dialog shows while it is watched")
         for _ in range(5):
