@@ -4,11 +4,16 @@
 //
 // What a backend does to be recordable (every backend, at every door
 // function of platform/*.h that hands the game something):
+// - The program's main() calls startRecording() or startReplay() before
+//   the game's entry, and sets outcomeSource.
 // - Values the game reads (times, key states, the focus, settings values,
-//   sound handles and status, dialog texts, processor numbers...): pass the
-//   live value through value()/values()/text() and hand the game what comes
-//   back. While replaying, what comes back is the record's, whatever the
-//   live value was.
+//   sound status, dialog texts, processor numbers...): pass the live value
+//   through value()/values()/text() and hand the game what comes back.
+//   While replaying, what comes back is the record's, whatever the live
+//   value was. Sound handles go through soundHandle() and back through
+//   liveSound(); httpExchange through recordedHttpExchange().
+// - A backend's own reads of the door (its clock for its sound, say) must
+//   not go through the door functions: read the clock directly.
 // - Calls into the game's window procedure made by the backend itself
 //   (MSG_CREATE, MSG_DESTROY, dispatching): make them through windowCall().
 //   peekMessage, getMessage, dispatchMessage, defaultWindowProcedure and
@@ -26,13 +31,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Entry.h"
-#include "platform/Window.h"
 #include "platform/Dialogs.h"
+#include "platform/Window.h"
 #include "platform/common/DoorItem.h"
 #include "platform/common/RecordFile.h"
 
