@@ -38,6 +38,7 @@ constexpr Shape SHAPES[] = {
     {4, true},  // HTTP_EXCHANGE
     {1, false}, // PROCESSOR
     {1, false}, // BACK_BUFFER
+    {1, false}, // REDUCED_MOTION
     {1, false}, // REPEAT
 };
 static_assert(sizeof SHAPES / sizeof SHAPES[0] == static_cast<size_t>(DoorTag::LAST) + 1);

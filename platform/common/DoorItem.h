@@ -40,6 +40,7 @@ enum class DoorTag : uint8_t {
     HTTP_EXCHANGE,  // httpExchange: outcome, status, lengths of the missing part and the failure text; the texts and body
     PROCESSOR,      // processorType or processorCount
     BACK_BUFFER,    // createBackBuffer: whether it made one
+    REDUCED_MOTION, // reducedMotion
     REPEAT,         // the item before, this many more times
     LAST = REPEAT,
 };

@@ -1,7 +1,6 @@
 #include "platform/desktop/ReplayPace.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/common/RunRecorder.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -13,13 +12,6 @@ namespace {
 constexpr int MAX_SPEED = 64;
 
 } // namespace
-
-uint32_t ReplayPace::liveClockMs() {
-    using namespace std::chrono;
-    // The low 32 bits of a steady count wrap like the counter the game was
-    // built for; every reader takes differences.
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 ReplayPace& replayPace() {
     static ReplayPace pace;

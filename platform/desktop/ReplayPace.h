@@ -25,10 +25,6 @@ public:
     // Space, right and left arrow. True when the event was one of them.
     bool handleKey(const SDL_Event& event);
 
-    // The game's clock as the window program reads it, unrecorded: what
-    // the recorded times and a dialog's moments are measured in.
-    static uint32_t liveClockMs();
-
 private:
     uint64_t targetOf(uint32_t recordedMs);
     void advance();

@@ -10,7 +10,6 @@
 #include "platform/common/CommandLine.h"
 #include "platform/common/RecordFile.h"
 #include "platform/common/RunRecorder.h"
-#include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/ReplayPace.h"
 #include "platform/desktop/VideoDrivers.h"
@@ -106,8 +105,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    desktop::setStartView(static_cast<int>(scale), line.has("fullscreen"));
-    if (line.has("mute")) desktop::setSoundMuted(true);
+    desktop::setStartView(static_cast<int>(scale), line.has("fullscreen"), line.has("mute"));
     if (line.has("replay")) {
         recorder.startReplay(std::move(watched));
         desktop::replayPace().start();
