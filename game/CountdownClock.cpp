@@ -1,12 +1,9 @@
 #include "game/CountdownClock.h"
 
-#include "game/Game.h"
-#include "gfx/ImageSet.h"
+#include "game/ImageSets.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
 #include "platform/Time.h"
-
-CountdownClock countdownClock;
 
 CountdownClock::CountdownClock() = default;
 CountdownClock::~CountdownClock() = default;

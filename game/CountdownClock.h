@@ -12,7 +12,7 @@ class NumberDisplay;
 class CountdownClock {
 public:
     CountdownClock();
-    virtual ~CountdownClock();
+    ~CountdownClock();
 
     void createDisplays();
     void setDisplayPosition(int32_t x, int32_t y, int32_t gap, int32_t spacing);
@@ -31,6 +31,3 @@ public:
     std::unique_ptr<NumberDisplay> minutesDisplay;
     std::unique_ptr<NumberDisplay> secondsDisplay;
 };
-
-// The one clock of the run; each Game gives it new displays.
-extern CountdownClock countdownClock;

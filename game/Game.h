@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <memory>
 
-class ActorList;
+#include "game/CountdownClock.h"
+#include "game/LevelMap.h"
+#include "game/PlayContext.h"
+#include "gfx/ActorList.h"
+
 class ClockColon;
 class DeflectorCursor;
 class DeflectorTray;
 class GuardedInt;
 class Image;
-class ImageSet;
 class MastTop;
 class NumberDisplay;
 class Screen;
@@ -19,27 +22,9 @@ class SoundDevice;
 class SoundEffect;
 class TvScreen;
 
-// Play time in milliseconds, advanced by the play timer of every Game:
-// of the current game (reset by each new Game) and of this whole run.
-extern uint32_t gamePlayTime;
+// Play time of this whole run in milliseconds, advanced by the play timer
+// of every Game.
 extern uint32_t sessionPlayTime;
-
-// The picture sets, loaded by the first Game and kept for the run.
-extern ImageSet digitImages;     // 256: digits 0..9, the clock colon 10
-extern ImageSet bannerImages;    // 246: texts of the level-complete screen
-extern ImageSet screenImages;    // 260: full-screen backgrounds, photographs, slogan, game over
-extern ImageSet deflectorImages; // 261: offer icons 0..3, carried deflectors 4..7
-extern ImageSet tileImages;      // 262: map tiles
-extern ImageSet tvImages;        // 263: television pictures
-extern ImageSet pulseImages;     // 264: wave fronts by direction
-
-// Holds the tray, mast top and television of every Game until the process
-// ends; never walked.
-extern ActorList keepAliveList;
-// Drawn on the play field: tray, television, clock colon.
-extern ActorList sceneryList;
-// The signal pulses in flight.
-extern ActorList pulseList;
 
 constexpr int32_t GAME_TITLE_HOLD = 20;
 constexpr int32_t GAME_COMPLETE_HOLD = 40;
@@ -49,7 +34,7 @@ class Game {
 public:
     // newGameRequested: the shell's flag, raised by a click after game over.
     explicit Game(bool& newGameRequested);
-    virtual ~Game();
+    ~Game();
 
     void update();
     void render();
@@ -62,12 +47,16 @@ public:
     bool gameOver = false;
     bool holding = false;
     uint32_t playTimerStart = 0; // 0 while the play timer is stopped
+    uint32_t playTime = 0;       // of this game, in milliseconds
     bool onTitle = false;
     bool onLevelScreen = false;
     bool levelComplete = false;
     int32_t holdCounter = 0;
 
     bool& newGameRequested;
+
+    LevelMap levelMap;
+    CountdownClock countdownClock;
 
     std::unique_ptr<Screen> screen;
     std::unique_ptr<SoundDevice> soundDevice;
@@ -91,4 +80,14 @@ public:
     DeflectorTray* tray = nullptr;
     MastTop* mastTop = nullptr;
     TvScreen* tv = nullptr;
+    PlayContext play;
+
+    // Last, so that the actors go before everything they point to.
+    // Holds the tray, mast top and television for the whole game; never
+    // walked.
+    ActorList keepAliveList;
+    // Drawn on the play field: tray, television, clock colon.
+    ActorList sceneryList;
+    // The signal pulses in flight.
+    ActorList pulseList;
 };

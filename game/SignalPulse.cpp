@@ -3,7 +3,9 @@
 #include "game/CountdownClock.h"
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
-#include "game/Game.h"
+#include "game/ImageSets.h"
+#include "game/PlayFieldGeometry.h"
+#include "game/PlayContext.h"
 #include "game/LevelMap.h"
 #include "game/TvScreen.h"
 #include "gfx/NumberDisplay.h"
@@ -28,27 +30,27 @@ constexpr int32_t TURN[4][4] = {
     /* up    */ {RIGHT, LEFT, BLOCKED, BLOCKED},
 };
 
-bool allHousesLit(Game& game) {
-    return game.housesLeftDisplay->countOf() == 0;
+bool allHousesLit(const PlayContext& play) {
+    return play.housesLeftDisplay->countOf() == 0;
 }
 
 } // namespace
 
-SignalPulse::SignalPulse(Game& game) : Actor(&pulseImages), game(game) {
+SignalPulse::SignalPulse(PlayContext& context) : Actor(&pulseImages), play(context) {
     direction = LEFT;
     selectFrame(direction);
-    setPosition(370, 20, 0);
+    setPosition(PULSE_START_X, PULSE_START_Y, 0);
     lastCell = -1;
-    cellWidth = levelMap.cellWidth;
-    cellHeight = levelMap.cellHeight;
-    originX = levelMap.originX;
-    originY = levelMap.originY;
+    cellWidth = play.map->cellWidth;
+    cellHeight = play.map->cellHeight;
+    originX = play.map->originX;
+    originY = play.map->originY;
 }
 
 SignalPulse::~SignalPulse() = default;
 
 void SignalPulse::move() {
-    float s = game.tray->currentSpeed;
+    float s = play.tray->currentSpeed;
     switch (direction) {
     case RIGHT: moveBy(s, 0, 0); break;
     case DOWN: moveBy(0, s, 0); break;
@@ -61,7 +63,7 @@ void SignalPulse::move() {
 void SignalPulse::update() {
     int32_t px = static_cast<int32_t>(x);
     int32_t py = static_cast<int32_t>(y);
-    int32_t i = levelMap.cellAt(px, py);
+    int32_t i = play.map->cellAt(px, py);
     if (i == lastCell) {
         return;
     }
@@ -69,25 +71,25 @@ void SignalPulse::update() {
         stopSignal();
         return;
     }
-    int32_t xIn = levelMap.offsetInCellX(px);
-    int32_t yIn = levelMap.offsetInCellY(py);
-    MapCell& here = levelMap.cell(i);
+    int32_t xIn = play.map->offsetInCellX(px);
+    int32_t yIn = play.map->offsetInCellY(py);
+    MapCell& here = play.map->cell(i);
     int32_t tile = here.tile;
-    TileKind kind = levelMap.kindOf(tile);
-    bool allLit = allHousesLit(game);
+    TileKind kind = play.map->kindOf(tile);
+    bool allLit = allHousesLit(play);
 
     // The first pulse through a house only marks it; the next one lights it
     // and handles the cell again next frame as a lit house.
     if (here.visited && kind == TileKind::HOUSE) {
-        game.scoreDisplay->add(storedCount(10));
-        int32_t minutes = countdownClock.minutesLeft();
+        play.scoreDisplay->add(storedCount(10));
+        int32_t minutes = play.clock->minutesLeft();
         if (minutes > 0) {
-            game.scoreDisplay->add(storedCount(minutes));
+            play.scoreDisplay->add(storedCount(minutes));
         }
-        game.houseSound->play();
+        play.houseSound->play();
         here.tile = tile + 1;
-        game.tv->houseReached() = true;
-        game.housesLeftDisplay->add(storedCount(-1));
+        play.tv->houseReached = true;
+        play.housesLeftDisplay->add(storedCount(-1));
         return;
     }
 
@@ -122,18 +124,18 @@ void SignalPulse::update() {
     if (!here.visited) {
         here.visited = true;
         if (kind == TileKind::DEFLECTOR) {
-            game.deflectorSound->play();
+            play.deflectorSound->play();
         }
     }
 }
 
 void SignalPulse::stopSignal() {
     // Once every house is lit nothing can stop the signal any more.
-    if (allHousesLit(game)) {
+    if (allHousesLit(play)) {
         return;
     }
-    game.transmissionSound->stop();
-    game.stoppedSound->play();
+    play.transmissionSound->stop();
+    play.stoppedSound->play();
     setBlinking(true);
-    game.cursor->signalStopped() = true;
+    play.signalStopped = true;
 }

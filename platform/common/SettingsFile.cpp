@@ -1,9 +1,12 @@
 #include "platform/common/SettingsFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -64,8 +67,15 @@ enum class ReadResult { MISSING,
     UNREADABLE };
 
 ReadResult readWholeFile(const std::string& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe or a device in the file's place must not hold
+    // the game before its window is even drawn. Only a regular file is ours.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? ReadResult::MISSING : ReadResult::UNREADABLE;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadResult::UNREADABLE;
+    }
     text.clear();
     char buffer[4096];
     for (;;) {
@@ -86,6 +96,66 @@ ReadResult readWholeFile(const std::string& path, std::string& text) {
     return ReadResult::READ;
 }
 
+// The values in the file now; false when it is damaged (they are then
+// whatever its good lines hold).
+bool loadValues(const std::string& path, std::map<std::string, uint32_t>& values) {
+    std::string text;
+    values.clear();
+    switch (readWholeFile(path, text)) {
+    case ReadResult::MISSING: return true;
+    case ReadResult::READ: return parseSettingsText(text, values);
+    case ReadResult::UNREADABLE: return false;
+    }
+    return false;
+}
+
+// Held while the file is read, changed and replaced. Advisory: a lock that
+// cannot be had (a foreign file in its place) does not stop the game from
+// keeping its settings.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+        if (fd < 0) return;
+        struct stat info;
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fd = -1;
+            return;
+        }
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~WriteLock() {
+        if (fd >= 0) ::close(fd); // closing lets go of the lock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
+// Keeps the damaged file at `path` under the first free name "<path>.corrupt",
+// "<path>.corrupt.2", ... A hard link keeps it without taking it away, so a
+// settings file stays in place until the new one replaces it; where links
+// cannot be made it is moved, never over a kept one. True when it is kept,
+// or was gone already.
+bool keepAside(const std::string& path) {
+    bool linksWork = true;
+    for (int n = 1; n <= 1000; ++n) {
+        std::string name = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
+        int result = linksWork ? link(path.c_str(), name.c_str()) : renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+        if (result == 0) return true;
+        if (errno == ENOENT) return true;
+        if (errno == EEXIST) continue;
+        if (!linksWork) return false;
+        linksWork = false; // a file system without hard links, or a directory
+        --n;
+    }
+    return false;
+}
+
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -104,7 +174,8 @@ bool writeAll(int fd, const std::string& text) {
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values) {
     values.clear();
     bool wellFormed = true;
-    size_t start = 0;
+    // Editors on some systems begin a saved UTF-8 file with a byte-order mark.
+    size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -129,12 +200,7 @@ bool SettingsFile::open() {
     close();
     std::string directory = directoryOf(filePath);
     if (!makeDirectories(directory) || access(directory.c_str(), W_OK | X_OK) != 0) return false;
-    std::string text;
-    switch (readWholeFile(filePath, text)) {
-    case ReadResult::MISSING: break;
-    case ReadResult::READ: damaged = !parseSettingsText(text, values); break;
-    case ReadResult::UNREADABLE: damaged = true; break;
-    }
+    damaged = !loadValues(filePath, values);
     opened = true;
     return true;
 }
@@ -153,27 +219,42 @@ bool SettingsFile::read(const std::string& name, uint32_t& value) const {
     return true;
 }
 
-bool SettingsFile::write(const std::string& name, uint32_t value) {
+template <typename Change>
+bool SettingsFile::update(Change change) {
     if (!opened) return false;
-    std::map<std::string, uint32_t> next = values;
-    next[name] = value;
-    if (!replaceFile(next)) return false;
-    values = std::move(next);
+    WriteLock lock(filePath + ".lock");
+    std::map<std::string, uint32_t> now;
+    bool damagedNow = !loadValues(filePath, now);
+    // A file damaged since it was opened holds nothing we can trust more
+    // than what we read at the start.
+    if (damagedNow) now = values;
+    change(now);
+    if (!replaceFile(now, damagedNow || damaged)) return false;
+    values = std::move(now);
+    damaged = false;
     return true;
 }
 
-bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next) {
-    if (damaged) {
-        // Whatever the damaged file holds may still matter to someone; it
-        // goes aside before a good file takes its place.
-        if (rename(filePath.c_str(), (filePath + ".corrupt").c_str()) != 0 && errno != ENOENT) return false;
-        damaged = false;
-    }
-    std::string temporary = filePath + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+bool SettingsFile::write(const std::string& name, uint32_t value) {
+    return update([&](std::map<std::string, uint32_t>& now) { now[name] = value; });
+}
+
+bool SettingsFile::add(const std::string& name, uint32_t amount) {
+    return update([&](std::map<std::string, uint32_t>& now) { now[name] += amount; });
+}
+
+bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next, bool keepOldAside) {
+    // A name made afresh (O_EXCL inside mkstemp): nothing planted in the
+    // directory can turn this write into one through a link.
+    std::string temporary = filePath + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = writeAll(fd, formatSettingsText(next)) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    // Whatever the damaged file holds may still matter to someone: it is
+    // kept, and only then replaced.
+    if (ok && keepOldAside) ok = keepAside(filePath);
+    // rename replaces a link in the file's place, never what it points to.
     if (!ok || rename(temporary.c_str(), filePath.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;

@@ -12,14 +12,14 @@ std::string httpMissingFunction;
 
 namespace platform {
 
-HttpLibrary* loadHttpLibrary(const std::string&) {
-    if (headless::httpMissing) return nullptr;
-    return loadCurlHttpLibrary();
-}
-
-bool resolveHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions) {
-    if (name && headless::httpMissingFunction == name) return false;
-    return resolveCurlHttpFunction(library, name, functions);
+HttpResult httpExchange(const HttpRequest& request) {
+    if (headless::httpMissing || !headless::httpMissingFunction.empty()) {
+        HttpResult result;
+        result.outcome = HttpOutcome::LIBRARY_MISSING;
+        result.missingPart = headless::httpMissing ? std::string() : headless::httpMissingFunction;
+        return result;
+    }
+    return curlExchange(request, nullptr);
 }
 
 } // namespace platform

@@ -55,7 +55,7 @@ void complain(int lineNumber, const std::string& text) {
 
 class Runner {
 public:
-    explicit Runner(std::istream& input) : input(input) {}
+    explicit Runner(std::istream& source) : input(source) {}
 
     // Before pass 0 begins, and then after every pass of the main loop.
     void boundary() {
@@ -94,8 +94,9 @@ private:
             }
             if (words.empty()) continue;
             long pass = 0;
-            if (!headless::parseNumber(words[0], pass)) {
-                complain(lineNumber, "a line starts with its pass number");
+            std::string error;
+            if (!headless::parsePassNumber(words[0], pass, error)) {
+                complain(lineNumber, error);
                 continue;
             }
             if (pass < lastPass) {
@@ -296,6 +297,7 @@ int main(int argc, char** argv) {
     runner.boundary();
     int exitCode = platform::gameMain();
     headless::passEnded = nullptr;
-    headless::emitEvent("quit", "\"exitCode\": " + std::to_string(exitCode));
+    auto event = headless::startEvent("quit");
+    headless::emitEvent(event.number("exitCode", exitCode));
     return exitCode;
 }

@@ -13,6 +13,7 @@
 #include "game/CountdownClock.h"
 #include "game/DeflectorTray.h"
 #include "game/Game.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "gfx/ActorList.h"
 #include "gfx/NumberDisplay.h"
@@ -29,7 +30,7 @@ constexpr int TIMED_FRAMES = 100;   // and 133 when it ends
 // A snake of deflectors through every row, so that the pulses stay on the
 // map for hundreds of frames: along row 0 to the left, down, along row 1 to
 // the right, down, and so on.
-void layOutSnake() {
+void layOutSnake(LevelMap& levelMap) {
     for (auto& cell : levelMap.cells) {
         cell->tile = 0;
         cell->visited = false;
@@ -48,9 +49,9 @@ void layOutSnake() {
 // the highest speed.
 void startTransmission(Game& game) {
     game.startLevel();
-    layOutSnake();
+    layOutSnake(game.levelMap);
     game.housesLeftDisplay->set(storedCount(1)); // one house, never reached
-    countdownClock.expired = true;
+    game.countdownClock.expired = true;
     game.tray->setSignalSpeed(6);
     for (int i = 0; i < PREFILL_FRAMES; ++i) {
         game.update();
@@ -83,10 +84,10 @@ void gameFrame(benchmark::State& state) {
         game->render();
         ++frame;
     }
-    if (game->gameOver || pulseList.count < PREFILL_FRAMES / 3) {
+    if (game->gameOver || game->pulseList.count < PREFILL_FRAMES / 3) {
         state.SkipWithError("the transmission did not run as laid out");
     }
-    state.counters["pulses"] = pulseList.count;
+    state.counters["pulses"] = game->pulseList.count;
 }
 BENCHMARK(gameFrame);
 

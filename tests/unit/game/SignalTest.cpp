@@ -21,8 +21,8 @@ protected:
     // A pulse of our own, heading for cell (column, row) from the
     // neighbouring cell it comes from.
     SignalPulse* pulseInto(int column, int row, int direction) {
-        auto* pulse = new SignalPulse(*game);
-        pulseList.add(pulse);
+        auto* pulse = new SignalPulse(game->play);
+        game->pulseList.add(pulse);
         const int step[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         pulse->direction = direction;
         pulse->selectFrame(direction);
@@ -32,7 +32,7 @@ protected:
     }
 
     void run(SignalPulse* pulse, int frames) {
-        for (int i = 0; i < frames && !game->cursor->signalStopped(); ++i) {
+        for (int i = 0; i < frames && !game->play.signalStopped; ++i) {
             pulse->move();
             pulse->update();
         }
@@ -72,14 +72,14 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " entered moving " << c.incoming);
         clearMap(1);
-        game->cursor->signalStopped() = false;
-        levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + c.kind;
+        game->play.signalStopped = false;
+        game->levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + c.kind;
         SignalPulse* pulse = pulseInto(6, 5, c.incoming);
         deflectorSounds = 0;
         run(pulse, 30);
 
-        EXPECT_EQ(game->cursor->signalStopped(), c.outgoing == STOPPED);
-        EXPECT_TRUE(levelMap.cell(cellIndex(6, 5)).visited);
+        EXPECT_EQ(game->play.signalStopped, c.outgoing == STOPPED);
+        EXPECT_TRUE(game->levelMap.cell(cellIndex(6, 5)).visited);
         // Crossed for the first time: the deflector sounds, even when it
         // blocks the signal.
         EXPECT_EQ(deflectorSounds, 1);
@@ -101,22 +101,22 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
 TEST_F(SignalTest, ADeflectorPutIntoTheCellAheadOfThePulseStillTurnsIt) {
     SignalPulse* pulse = pulseInto(6, 5, RIGHT);
     run(pulse, 8); // in the cell, short of its middle
-    ASSERT_EQ(levelMap.cellAt(static_cast<int>(pulse->x), static_cast<int>(pulse->y)), cellIndex(6, 5));
-    ASSERT_FALSE(levelMap.cell(cellIndex(6, 5)).visited);
-    levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + 1; // open to the left, turns down
+    ASSERT_EQ(game->levelMap.cellAt(static_cast<int>(pulse->x), static_cast<int>(pulse->y)), cellIndex(6, 5));
+    ASSERT_FALSE(game->levelMap.cell(cellIndex(6, 5)).visited);
+    game->levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + 1; // open to the left, turns down
     run(pulse, 10);
     EXPECT_EQ(pulse->direction, DOWN);
-    EXPECT_FALSE(game->cursor->signalStopped());
+    EXPECT_FALSE(game->play.signalStopped);
 }
 
 TEST_F(SignalTest, RocksStopTheSignalUntilEveryHouseIsLit) {
     for (int housesLeft : {1, 0}) {
         clearMap(housesLeft);
-        game->cursor->signalStopped() = false;
-        levelMap.cell(cellIndex(6, 5)).tile = TILE_ROCK_2X2;
+        game->play.signalStopped = false;
+        game->levelMap.cell(cellIndex(6, 5)).tile = TILE_ROCK_2X2;
         SignalPulse* pulse = pulseInto(6, 5, RIGHT);
         run(pulse, 30);
-        EXPECT_EQ(game->cursor->signalStopped(), housesLeft > 0) << housesLeft;
+        EXPECT_EQ(game->play.signalStopped, housesLeft > 0) << housesLeft;
         EXPECT_EQ(pulse->blinking, housesLeft > 0);
         pulse->removalMark = true;
     }
@@ -124,10 +124,10 @@ TEST_F(SignalTest, RocksStopTheSignalUntilEveryHouseIsLit) {
 
 TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
     clearMap(0);
-    levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR; // closed to the left side
+    game->levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR; // closed to the left side
     SignalPulse* pulse = pulseInto(6, 5, RIGHT);
     run(pulse, 30);
-    EXPECT_FALSE(game->cursor->signalStopped());
+    EXPECT_FALSE(game->play.signalStopped);
     EXPECT_EQ(pulse->direction, RIGHT);
 }
 
@@ -136,10 +136,10 @@ TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
 // top-right cell at 318, and off the left edge at x = 6, which ends the game
 // in the same update.
 TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
-    clickAt(381, 55); // the mast top: transmit now
-    ASSERT_TRUE(countdownClock.expired);
-    ASSERT_EQ(pulseList.count, 1);
-    auto* first = static_cast<SignalPulse*>(pulseList.head->object);
+    clickAt(MAST_TOP_X, MAST_TOP_Y); // the mast top: transmit now
+    ASSERT_TRUE(game->countdownClock.expired);
+    ASSERT_EQ(game->pulseList.count, 1);
+    auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     EXPECT_EQ(first->x, 370);
 
     updates(20);
@@ -155,7 +155,7 @@ TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
     EXPECT_FALSE(game->gameOver);
     game->update(); // x = 6: off the grid
     EXPECT_EQ(first->x, 6);
-    EXPECT_TRUE(game->cursor->signalStopped());
+    EXPECT_TRUE(game->play.signalStopped);
     EXPECT_TRUE(game->gameOver);
     EXPECT_TRUE(game->holding);
     EXPECT_EQ(game->holdCounter, GAME_OVER_HOLD);
@@ -163,16 +163,16 @@ TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
 }
 
 TEST_F(SignalTest, ADeflectorInTheTopRightCellTurnsTheFirstPulseDown) {
-    levelMap.cell(cellIndex(12, 0)).tile = TILE_FIRST_DEFLECTOR; // kind 0
-    clickAt(381, 55);
-    auto* first = static_cast<SignalPulse*>(pulseList.head->object);
+    game->levelMap.cell(cellIndex(12, 0)).tile = TILE_FIRST_DEFLECTOR; // kind 0
+    clickAt(MAST_TOP_X, MAST_TOP_Y);
+    auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     updates(25);
     EXPECT_EQ(first->direction, LEFT);
     EXPECT_EQ(first->x, 320);
     game->update();
     EXPECT_EQ(first->direction, DOWN);
     EXPECT_EQ(first->x, 319);
-    EXPECT_TRUE(levelMap.cell(cellIndex(12, 0)).visited);
+    EXPECT_TRUE(game->levelMap.cell(cellIndex(12, 0)).visited);
 }
 
 struct HouseCase {
@@ -192,17 +192,17 @@ class HouseLightingTest : public SignalTest, public ::testing::WithParamInterfac
 // the signal never crossed.
 TEST_P(HouseLightingTest, TheSecondPulseLightsAHouseAndTheLevelPays) {
     const HouseCase c = GetParam();
-    levelMap.cell(cellIndex(8, 0)).tile = TILE_FIRST_HOUSE;
+    game->levelMap.cell(cellIndex(8, 0)).tile = TILE_FIRST_HOUSE;
     for (int column : {1, 3, 5}) {
-        levelMap.cell(cellIndex(column, 9)).tile = TILE_FIRST_DEFLECTOR + 1;
+        game->levelMap.cell(cellIndex(column, 9)).tile = TILE_FIRST_DEFLECTOR + 1;
     }
-    countdownClock.setLimit(c.limitMinutes, 0);
-    countdownClock.start();
-    if (!countdownClock.expired) {
-        clickAt(381, 55);
+    game->countdownClock.setLimit(c.limitMinutes, 0);
+    game->countdownClock.start();
+    if (!game->countdownClock.expired) {
+        clickAt(MAST_TOP_X, MAST_TOP_Y);
     }
-    ASSERT_TRUE(countdownClock.expired);
-    MapCell& house = levelMap.cell(cellIndex(8, 0));
+    ASSERT_TRUE(game->countdownClock.expired);
+    MapCell& house = game->levelMap.cell(cellIndex(8, 0));
 
     int frames = 0;
     while (!house.visited && frames++ < 200) {
@@ -240,15 +240,15 @@ TEST_F(SignalTest, TrayEmitsEveryTwentyPixelsOfTravel) {
         int speed, interval;
     };
     for (const Case c : {Case{2, 10}, Case{4, 5}, Case{6, 3}}) {
-        pulseList.clear();
+        game->pulseList.clear();
         game->tray->resetForLevel();
         game->tray->setSignalSpeed(c.speed);
-        countdownClock.expired = true;
+        game->countdownClock.expired = true;
         std::vector<int> emittedAt;
         for (int frame = 1; frame <= 2 * c.interval + 1; ++frame) {
-            int before = pulseList.count;
+            int before = game->pulseList.count;
             game->tray->update();
-            if (pulseList.count != before) {
+            if (game->pulseList.count != before) {
                 emittedAt.push_back(frame);
             }
         }
@@ -258,18 +258,18 @@ TEST_F(SignalTest, TrayEmitsEveryTwentyPixelsOfTravel) {
 }
 
 TEST_F(SignalTest, ANewSpeedWaitsForTheNextEmission) {
-    countdownClock.expired = true;
+    game->countdownClock.expired = true;
     game->tray->update(); // first pulse at speed 2
     game->tray->setSignalSpeed(6);
-    auto* first = static_cast<SignalPulse*>(pulseList.head->object);
+    auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     first->move();
     EXPECT_EQ(first->x, 368);
     for (int i = 0; i < 9; ++i) {
         game->tray->update();
     }
-    EXPECT_EQ(pulseList.count, 1);
+    EXPECT_EQ(game->pulseList.count, 1);
     game->tray->update(); // ten frames later, now at speed 6
-    EXPECT_EQ(pulseList.count, 2);
+    EXPECT_EQ(game->pulseList.count, 2);
     first->move();
     EXPECT_EQ(first->x, 362);
     EXPECT_EQ(game->tray->emitInterval, 3);
@@ -293,7 +293,7 @@ TEST_F(SignalTest, TelevisionPictureSequences) {
         game->housesLeftDisplay->set(storedCount(c.housesLeft));
         tv.draw(); // idle frame 1
         ASSERT_EQ(pictureIndex(tvImages, tv.image), 1);
-        tv.houseReached() = true;
+        tv.houseReached = true;
         std::vector<int> seen;
         for (size_t i = 0; i < c.pictures.size(); ++i) {
             const Image* before = tv.image;
