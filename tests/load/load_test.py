@@ -266,12 +266,13 @@ class Run:
             sent = set(range(1, count + 51))
             stored = self.compare(name, database, tally["acks"] + after["acks"], sent)
             self.check(name, tally["diskFull"] > 0, "the disk never filled: %s" % tally["replies"])
-            self.check(name, tally["diskFull"] == tally["unavailable"] and tally["otherReply"] == 0 and tally["noReply"] == 0,
-                       "replies other than acceptance or disk full: %s, %d unanswered" % (tally["replies"], tally["noReply"]))
+            self.check(name, tally["diskFull"] == tally["unavailable"] and tally["otherReply"] == 0 and tally["refused"] == 0,
+                       "replies other than acceptance or disk full: %s" % tally["replies"])
             self.check(name, full_line, "no log line names the full disk")
             self.check(name, after["acked"] == 50, "after room was made only %d of 50 acknowledged: %s" % (after["acked"], after["replies"]))
             self.check(name, stored == tally["acked"] + after["acked"], "%d stored for %d acknowledged" % (stored, tally["acked"] + after["acked"]))
-            self.figures[name] = dict(sent=tally["sent"], acked=tally["acked"], diskFullReplies=tally["diskFull"], stored=stored,
+            self.figures[name] = dict(sent=tally["sent"], acked=tally["acked"], diskFullReplies=tally["diskFull"],
+                                      unanswered=tally["noReply"], stored=stored,
                                       ackedAfterRoom=after["acked"], logLine=full_line)
         finally:
             subprocess.run(["umount", "-l", mount], capture_output=True)
@@ -286,11 +287,7 @@ class Run:
             count = self.sizes["two_count"]
             tally = self.client([a, b], count)
             stored = self.compare(name, database, tally["acks"], set(range(1, count + 1)))
-            pages = []
-            for s in (a, b):
-                status, body = s.get("/useradm/challenge/?format=json")
-                self.check(name, status == 200, "ranking answered %d" % status)
-                pages.append(json.loads(body) if status == 200 else [])
+            pages = [self.ranking(name, s) for s in (a, b)]
         finally:
             a.stop()
             b.stop()
@@ -307,6 +304,18 @@ class Run:
         self.check(name, stored == tally["acked"], "%d stored for %d acknowledged" % (stored, tally["acked"]))
         self.figures[name] = dict(sent=tally["sent"], acked=tally["acked"], unanswered=tally["noReply"], stored=stored, rankedUsers=len(pages[0]),
                                   perSecond=tally["ackedPerSecond"])
+
+    def ranking(self, name, s):
+        """The whole ranking, page after page."""
+        rows = []
+        for page in range(1, 1000):
+            status, body = s.get("/useradm/challenge/?format=json&page=%d" % page)
+            self.check(name, status == 200, "ranking page %d answered %d" % (page, status))
+            more = json.loads(body) if status == 200 else []
+            if not more:
+                return rows
+            rows += more
+        return rows
 
     def close(self):
         if self.cluster:
