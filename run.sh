@@ -20,6 +20,7 @@ mkdir -p "$(dirname "$log")"
 server=$!
 stop_server() { kill -TERM "$server" 2>/dev/null && wait "$server" 2>/dev/null || true; }
 trap stop_server EXIT
+trap 'exit 143' TERM INT HUP
 port=""
 for _ in $(seq 1 100); do
   port=$(grep -o 'listening on http://127.0.0.1:[0-9]*' "$log" | head -n 1 | grep -o '[0-9]*$' || true)

@@ -92,6 +92,11 @@ std::string toWindows1252(const std::string& utf8) {
     return out;
 }
 
+bool fitsWindows1252(const std::string& utf8) {
+    std::string out;
+    return convert(utf8, out);
+}
+
 std::string fromWindows1252(const std::string& bytes) {
     std::string out;
     for (char c : bytes) {
@@ -111,9 +116,4 @@ std::string fromWindows1252(const std::string& bytes) {
         }
     }
     return out;
-}
-
-bool fitsWindows1252(const std::string& utf8) {
-    std::string out;
-    return convert(utf8, out);
 }

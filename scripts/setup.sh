@@ -20,9 +20,9 @@ test_packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
+  # Debian's npm, unless a Node.js that brings its own is installed.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-# Debian's npm, unless a Node.js that brings its own is installed.
-if [ "${1:-}" = "--test" ]; then command -v npm >/dev/null 2>&1 || packages+=(npm); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -20,7 +20,7 @@ std::string numbered(const std::string& sql) {
 
 class PostgresStore::Connection : public SqlConnection {
 public:
-    explicit Connection(PGconn* pg) : pg(pg) {}
+    explicit Connection(PGconn* connection) : pg(connection) {}
     ~Connection() override { PQfinish(pg); }
 
     StoreStatus execute(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) override {
@@ -68,7 +68,7 @@ private:
 
 class PostgresStore::Lease : public SqlLease {
 public:
-    Lease(PostgresStore& store, std::unique_ptr<Connection> c) : store(store), c(std::move(c)) {}
+    Lease(PostgresStore& owner, std::unique_ptr<Connection> lent) : store(owner), c(std::move(lent)) {}
     ~Lease() override {
         std::lock_guard<std::mutex> hold(store.lock);
         store.idle.push_back(std::move(c));

@@ -10,7 +10,7 @@
 class RateLimiter {
 public:
     // `perMinute` 0 lets everything through.
-    explicit RateLimiter(uint32_t perMinute) : perMinute(perMinute) {}
+    explicit RateLimiter(uint32_t limit) : perMinute(limit) {}
 
     // Counts one event for `key` at `nowMs`; false (and not counted) when
     // the key has had its share of the last minute.

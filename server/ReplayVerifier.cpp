@@ -53,8 +53,8 @@ bool readReplayEnd(const std::string& output, bool& matches, int64_t& bestScore)
     return false;
 }
 
-ReplayVerifier::ReplayVerifier(std::string program, uint32_t timeLimitMs, uint64_t memoryBytes, int atOnce)
-    : program(std::move(program)), timeLimitMs(timeLimitMs), memoryBytes(memoryBytes), free(atOnce) {}
+ReplayVerifier::ReplayVerifier(std::string verifier, uint32_t timeLimit, uint64_t memoryLimit, int atOnce)
+    : program(std::move(verifier)), timeLimitMs(timeLimit), memoryBytes(memoryLimit), free(atOnce) {}
 
 ReplayVerdict ReplayVerifier::verify(const std::string& record, int32_t score) {
     ReplayVerdict verdict;

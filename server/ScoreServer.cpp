@@ -122,16 +122,12 @@ static std::string verifierPath(const ServerOptions& options) {
     return (self.parent_path() / "didavav-headless").string();
 }
 
-ScoreServer::ScoreServer(const ServerOptions& options, ScoreStore& store)
-    : options(options), store(store), perUser(options.userRate), perAddress(options.addressRate), formPosts(options.addressRate),
-      verifier(verifierPath(options), options.replayTimeLimitSeconds * 1000, static_cast<uint64_t>(options.replayMemoryLimitMiB) << 20, 2),
+ScoreServer::ScoreServer(const ServerOptions& given, ScoreStore& scores)
+    : options(given), store(scores), perUser(given.userRate), perAddress(given.addressRate), formPosts(given.addressRate),
+      verifier(verifierPath(given), given.replayTimeLimitSeconds * 1000, static_cast<uint64_t>(given.replayMemoryLimitMiB) << 20, 2),
       logKey(randomToken(32)), cacheKey(randomToken(32)) {}
 
-ScoreServer::~ScoreServer() {
-    stop();
-    if (watchdog.joinable()) watchdog.join();
-    if (mailer.joinable()) mailer.join();
-}
+ScoreServer::~ScoreServer() = default;
 
 bool ScoreServer::bind(std::string& error) {
     http = std::make_unique<httplib::Server>();
@@ -159,15 +155,38 @@ bool ScoreServer::bind(std::string& error) {
 void ScoreServer::run() {
     watchdog = std::thread([this] { watchConnections(); });
     mailer = std::thread([this] { sendMails(); });
-    http->listen_after_bind();
-    stop();
+    std::atomic<bool> listening{true};
+    std::thread listener([this, &listening] {
+        http->listen_after_bind();
+        listening = false;
+        stop();
+    });
+    {
+        std::unique_lock<std::mutex> hold(stopLock);
+        stopped.wait(hold, [this] { return stopping.load(); });
+    }
+    // A stop that comes before the listener has started would be lost, and
+    // a second one while it finishes its requests is not allowed: the
+    // listener is told once, as soon as it runs.
+    while (listening) {
+        if (http->is_running()) {
+            http->stop();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    listener.join();
+    mailReady.notify_all();
     watchdog.join();
     mailer.join();
 }
 
 void ScoreServer::stop() {
-    if (stopping.exchange(true)) return;
-    if (http) http->stop();
+    {
+        std::lock_guard<std::mutex> hold(stopLock);
+        stopping = true;
+    }
+    stopped.notify_all();
     mailReady.notify_all();
 }
 
@@ -426,8 +445,13 @@ void ScoreServer::sendMails() {
         platform::MailMessage m;
         {
             std::unique_lock<std::mutex> hold(mailLock);
-            mailReady.wait(hold, [this] { return stopping || !outbox.empty(); });
-            if (outbox.empty()) return;
+            // The stop is signalled under another lock, so the wait looks
+            // again now and then rather than miss it.
+            mailReady.wait_for(hold, std::chrono::milliseconds(200), [this] { return stopping || !outbox.empty(); });
+            if (outbox.empty()) {
+                if (stopping) return;
+                continue;
+            }
             m = outbox.front();
             outbox.pop_front();
         }

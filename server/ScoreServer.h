@@ -36,7 +36,8 @@ public:
     bool bind(std::string& error);
     // The port bound (the free one found for port 0).
     uint16_t port() const { return boundPort; }
-    // Serves until stop(); the requests in flight are finished first.
+    // Serves until stop(), from any thread and at any time; the requests in
+    // flight are finished first.
     void run();
     void stop();
 
@@ -74,6 +75,8 @@ private:
     std::string cacheKey;
 
     std::atomic<bool> stopping{false};
+    std::mutex stopLock;
+    std::condition_variable stopped;
     std::thread watchdog;
     std::mutex mailLock;
     std::condition_variable mailReady;

@@ -6,7 +6,7 @@
 
 class SqliteStore::Connection : public SqlConnection {
 public:
-    explicit Connection(sqlite3* db) : db(db) {}
+    explicit Connection(sqlite3* opened) : db(opened) {}
     ~Connection() override { sqlite3_close_v2(db); }
 
     StoreStatus execute(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) override {
@@ -60,7 +60,7 @@ private:
 
 class SqliteStore::Lease : public SqlLease {
 public:
-    Lease(std::mutex& turn, Connection& c) : hold(turn), c(c) {}
+    Lease(std::mutex& turn, Connection& lent) : hold(turn), c(lent) {}
     SqlConnection& connection() override { return c; }
 
 private:

@@ -2,7 +2,6 @@
 itself, a throwaway PostgreSQL cluster, the game's scrambled form, and the
 site's forms with their anti-forgery cookie."""
 import glob
-import html.parser
 import http.cookiejar
 import os
 import pwd

@@ -33,7 +33,7 @@ std::string replaced(std::string form, const std::string& name, const std::strin
 
 } // namespace
 
-TEST(ScoreForm, ReadsWhatTheGameSends) {
+TEST(ScoreFormReader, ReadsWhatTheGameSends) {
     reloadServerConfig();
     ASSERT_EQ(serverConfig().scrambleKey, KEY);
     struct Case {
@@ -58,7 +58,7 @@ TEST(ScoreForm, ReadsWhatTheGameSends) {
     }
 }
 
-TEST(ScoreForm, RefusesWhatTheGameWouldNeverSend) {
+TEST(ScoreFormReader, RefusesWhatTheGameWouldNeverSend) {
     std::string good = gameForm(record("anna@example.se", 120));
     ScrambleKey other = KEY;
     other[3] ^= 1;
