@@ -17,6 +17,7 @@
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
 #include "platform/Time.h"
+#include "resources/ResourceIds.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 
@@ -60,20 +61,20 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     theScreen = screen.get();
     screen->setView(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     soundDevice = std::make_unique<SoundDevice>();
-    transmissionSound = std::make_unique<SoundEffect>(290, *soundDevice);
-    removeSound = std::make_unique<SoundEffect>(305, *soundDevice);
-    houseSound = std::make_unique<SoundEffect>(308, *soundDevice);
-    stoppedSound = std::make_unique<SoundEffect>(309, *soundDevice);
-    placeSound = std::make_unique<SoundEffect>(310, *soundDevice);
-    deflectorSound = std::make_unique<SoundEffect>(317, *soundDevice);
-    levelSoundEven = std::make_unique<SoundEffect>(321, *soundDevice);
-    levelSoundOdd = std::make_unique<SoundEffect>(322, *soundDevice);
-    titleSound = std::make_unique<SoundEffect>(320, *soundDevice);
+    transmissionSound = std::make_unique<SoundEffect>(TRANSMISSION_SOUND_ID, *soundDevice);
+    removeSound = std::make_unique<SoundEffect>(REMOVE_SOUND_ID, *soundDevice);
+    houseSound = std::make_unique<SoundEffect>(HOUSE_SOUND_ID, *soundDevice);
+    stoppedSound = std::make_unique<SoundEffect>(STOPPED_SOUND_ID, *soundDevice);
+    placeSound = std::make_unique<SoundEffect>(PLACE_SOUND_ID, *soundDevice);
+    deflectorSound = std::make_unique<SoundEffect>(DEFLECTOR_SOUND_ID, *soundDevice);
+    levelSoundEven = std::make_unique<SoundEffect>(LEVEL_SOUND_EVEN_ID, *soundDevice);
+    levelSoundOdd = std::make_unique<SoundEffect>(LEVEL_SOUND_ODD_ID, *soundDevice);
+    titleSound = std::make_unique<SoundEffect>(TITLE_SOUND_ID, *soundDevice);
     transmissionSound->looping = true;
 
     loadImageSets();
     background = std::make_unique<Image>();
-    background->loadBitmap(257);
+    background->loadBitmap(PLAYFIELD_FRAME_ID);
     blank = std::make_unique<Image>(50, 100);
 
     countdownClock.createDisplays();

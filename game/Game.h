@@ -60,15 +60,15 @@ public:
 
     std::unique_ptr<Screen> screen;
     std::unique_ptr<SoundDevice> soundDevice;
-    std::unique_ptr<SoundEffect> transmissionSound; // 290, loops
-    std::unique_ptr<SoundEffect> removeSound;       // 305
-    std::unique_ptr<SoundEffect> houseSound;        // 308
-    std::unique_ptr<SoundEffect> stoppedSound;      // 309
-    std::unique_ptr<SoundEffect> placeSound;        // 310
-    std::unique_ptr<SoundEffect> deflectorSound;    // 317
-    std::unique_ptr<SoundEffect> levelSoundEven;    // 321
-    std::unique_ptr<SoundEffect> levelSoundOdd;     // 322
-    std::unique_ptr<SoundEffect> titleSound;        // 320
+    std::unique_ptr<SoundEffect> transmissionSound; // loops
+    std::unique_ptr<SoundEffect> removeSound;
+    std::unique_ptr<SoundEffect> houseSound;
+    std::unique_ptr<SoundEffect> stoppedSound;
+    std::unique_ptr<SoundEffect> placeSound;
+    std::unique_ptr<SoundEffect> deflectorSound;
+    std::unique_ptr<SoundEffect> levelSoundEven;
+    std::unique_ptr<SoundEffect> levelSoundOdd;
+    std::unique_ptr<SoundEffect> titleSound;
     std::unique_ptr<Image> background;
     std::unique_ptr<Image> blank;
     std::unique_ptr<NumberDisplay> scoreDisplay;

@@ -39,8 +39,10 @@ bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values)
     if (equals == std::string::npos) return false;
     std::string name = trimmed(line.substr(0, equals));
     if (name.empty()) return false;
+    // Our names are plain ASCII; anything else (a stray byte-order mark
+    // inside the file among them) is not a line of ours.
     for (unsigned char c : name)
-        if (c < 0x21 || c == 0x7F) return false;
+        if (c < 0x21 || c > 0x7E) return false;
     uint32_t value = 0;
     if (!parseValue(trimmed(line.substr(equals + 1)), value)) return false;
     return values.emplace(name, value).second;

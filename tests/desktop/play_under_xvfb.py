@@ -497,10 +497,10 @@ class TricklingServer:
 
 
 def exchange_gives_way(session, resources, close_box):
-    """The close box, Alt-F4 and SIGTERM end a score exchange that trickles
-    on for ever, and then the game."""
+    """The close box, Alt-F4, SIGTERM and SIGINT end a score exchange that
+    trickles on for ever, and then the game."""
     frame = Art(os.path.join(resources, "art", "playfield.png"))
-    for how in ("the close box", "Alt-F4", "SIGTERM"):
+    for how in ("the close box", "Alt-F4", "SIGTERM", "SIGINT"):
         server = TricklingServer()
         session.extra_env = {"DIDAVAV_SERVER": "127.0.0.1:%d" % server.port}
         try:
@@ -536,7 +536,7 @@ def exchange_gives_way(session, resources, close_box):
             elif how == "Alt-F4":
                 session.key("alt+F4")
             else:
-                session.game.send_signal(signal.SIGTERM)
+                session.game.send_signal(getattr(signal, how))
             try:
                 code = session.game.wait(timeout=15)
             except subprocess.TimeoutExpired:
