@@ -77,12 +77,13 @@ std::string form(int32_t score) {
     return buildScoreForm(record, 5000, 987654, 123456);
 }
 
-// One player posting as fast as the server answers, over one kept-alive
-// connection with Nagle's delay off, as the game's HTTP library does.
+// Players posting one after another as fast as the server answers, each
+// on a connection of its own as the game does (it opens, posts and closes),
+// with Nagle's delay off as in the game's HTTP library.
 void post(benchmark::State& state, uint16_t port) {
     pinTo(processor(1));
     httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
+    client.set_keep_alive(false);
     client.set_tcp_nodelay(true);
     int32_t score = 0;
     for (auto _ : state) {
@@ -137,6 +138,41 @@ void submission(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The database's share of a submission: the three calls the server makes
+// for one (the user, the build, the insert), without HTTP.
+void storeCalls(benchmark::State& state) {
+    startSecrets();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("didavav-bench-" + randomToken(6));
+    std::string error;
+    std::unique_ptr<SqliteStore> store = SqliteStore::open((dir / "scores.sqlite").string(), error);
+    int version = 0;
+    if (!store || store->migrate(version) != StoreStatus::OK || store->addUser(USER, "not a hash", 0) != StoreStatus::OK) {
+        state.SkipWithError(("no database: " + error).c_str());
+        return;
+    }
+    pinnedWhile(processor(0), [&] {
+        NewSubmission s;
+        s.processor = "CPU INTEL PENTIUM";
+        s.verification = Verification::PENDING;
+        int64_t n = 0;
+        for (auto _ : state) {
+            StoredUser user;
+            int64_t id = 0;
+            bool ok = store->findUser(USER, user) == StoreStatus::OK && store->isKnownBuild(987654, 123456, s.buildKnown) == StoreStatus::OK;
+            s.userId = user.id;
+            s.score = static_cast<int32_t>(++n % 5000);
+            s.replayTokenHash = digestOf(randomToken(32));
+            if (!ok || store->addSubmission(s, id) != StoreStatus::OK) {
+                state.SkipWithError("the store did not take the submission");
+                break;
+            }
+        }
+    });
+    state.SetItemsProcessed(state.iterations());
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+
 void replayProof(benchmark::State& state) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("didavav-bench-" + randomToken(6));
     std::filesystem::create_directories(dir);
@@ -174,6 +210,7 @@ void replayProof(benchmark::State& state) {
 
 BENCHMARK(emptyHandler)->UseRealTime()->MinTime(3.0);
 BENCHMARK(submission)->UseRealTime()->MinTime(3.0);
+BENCHMARK(storeCalls)->UseRealTime()->MinTime(2.0);
 BENCHMARK(replayProof)->UseRealTime()->MinTime(2.0);
 
 int main(int argc, char** argv) {
@@ -183,6 +220,7 @@ int main(int argc, char** argv) {
     // Time of the empty handler over time of a submission: the submission
     // rate as a share of the empty handler's (the goal is 0.5 or more).
     reporter.printRatio("submission rate / empty handler rate", "emptyHandler", "submission");
+    reporter.printRatio("store calls / submission", "storeCalls", "submission");
     reporter.printRatio("replay proof per record / submission", "replayProof", "submission");
     return 0;
 }
