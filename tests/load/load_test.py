@@ -231,7 +231,8 @@ class Run:
                    "%d stored, more than %d acknowledged and %d unanswered" % (stored, tally["acked"], tally["noReply"]))
         self.figures[name] = dict(kills=kills, sent=tally["sent"], acked=tally["acked"], unanswered=tally["noReply"],
                                   stored=stored, storedUnanswered=stored - tally["acked"],
-                                  restartSeconds=round(max(restarts), 3) if restarts else 0, seconds=tally["seconds"])
+                                  restartSeconds=round(max(restarts), 3) if restarts else 0, seconds=tally["seconds"],
+                                  replies=tally["replies"])
 
     def diskfull(self):
         name = "diskfull-sqlite"
