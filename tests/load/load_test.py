@@ -79,7 +79,7 @@ class Run:
         if database.startswith("sqlite:"):
             with sqlite3.connect(database[7:]) as db:
                 return [tuple(r) for r in db.execute(sql)]
-        rows = self.cluster.psql(database.rsplit("/", 1)[1], sql.replace("SELECT", "SELECT", 1)).splitlines()
+        rows = self.cluster.psql(database.rsplit("/", 1)[1], sql).splitlines()
         out = []
         for line in rows:
             number, who, score = line.split("|")
