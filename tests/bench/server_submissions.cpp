@@ -107,16 +107,25 @@ void emptyHandler(benchmark::State& state) {
     serving.join();
 }
 
-void submission(benchmark::State& state) {
-    startSecrets();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("didavav-bench-" + randomToken(6));
+// A fresh SQLite database in a folder of its own, with the one player;
+// null (and the benchmark skipped) when it cannot be made.
+std::unique_ptr<SqliteStore> benchStore(benchmark::State& state, const std::filesystem::path& dir, const std::string& passwordHash) {
     std::string error;
     std::unique_ptr<SqliteStore> store = SqliteStore::open((dir / "scores.sqlite").string(), error);
     int version = 0;
-    if (!store || store->migrate(version) != StoreStatus::OK || store->addUser(USER, hashPassword(PASSWORD), 0) != StoreStatus::OK) {
+    if (!store || store->migrate(version) != StoreStatus::OK || store->addUser(USER, passwordHash, 0) != StoreStatus::OK) {
         state.SkipWithError(("no database: " + error).c_str());
-        return;
+        return nullptr;
     }
+    return store;
+}
+
+void submission(benchmark::State& state) {
+    startSecrets();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("didavav-bench-" + randomToken(6));
+    std::unique_ptr<SqliteStore> store = benchStore(state, dir, hashPassword(PASSWORD));
+    if (!store) return;
+    std::string error;
     ServerOptions options;
     options.listenPort = 0;
     options.threads = 1;
@@ -143,13 +152,8 @@ void submission(benchmark::State& state) {
 void storeCalls(benchmark::State& state) {
     startSecrets();
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("didavav-bench-" + randomToken(6));
-    std::string error;
-    std::unique_ptr<SqliteStore> store = SqliteStore::open((dir / "scores.sqlite").string(), error);
-    int version = 0;
-    if (!store || store->migrate(version) != StoreStatus::OK || store->addUser(USER, "not a hash", 0) != StoreStatus::OK) {
-        state.SkipWithError(("no database: " + error).c_str());
-        return;
-    }
+    std::unique_ptr<SqliteStore> store = benchStore(state, dir, "not a hash");
+    if (!store) return;
     pinnedWhile(processor(0), [&] {
         NewSubmission s;
         s.processor = "CPU INTEL PENTIUM";
