@@ -16,7 +16,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick python3 python3-pil python3-numpy
   reuse desktop-file-utils appstream lintian debhelper fakeroot
-  postgresql chromium nodejs
+  postgresql chromium nodejs emscripten node-acorn
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
@@ -33,4 +33,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test's Node packages, as its package-lock names them, in a
+# folder of the repository.
+if [ "${1:-}" = "--test" ]; then
+  web_tests="$(dirname "$0")/../tests/web"
+  if [ ! -d "$web_tests/node_modules/puppeteer-core" ] || [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules" ]; then
+    echo "Installing the browser test's Node packages"
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 fi
