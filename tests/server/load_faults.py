@@ -101,9 +101,12 @@ def add_users(binary, database, clients=CLIENTS):
 
 
 def stored_sqlite(path):
-    with sqlite3.connect(path) as db:
+    db = sqlite3.connect(path)
+    try:
         rows = db.execute("SELECT u.mail, s.score FROM submissions s JOIN users u ON u.id = s.user_id").fetchall()
         check = db.execute("PRAGMA integrity_check").fetchone()[0]
+    finally:
+        db.close()  # the full-disk run unmounts the folder it is in
     return rows, check
 
 
