@@ -49,16 +49,23 @@ std::string submitOnce(uint16_t port, const std::string& request) {
     return reply;
 }
 
+bool accepted(uint16_t port, int32_t score) {
+    std::string body = form(score);
+    std::string request = "POST /r0003.asp HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                          "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::string reply = submitOnce(port, request);
+    size_t at = reply.find("\r\n\r\n");
+    return at != std::string::npos && reply.compare(at + 4, 3, "0\r\n") == 0;
+}
+
 void post(benchmark::State& state, uint16_t port) {
-    int32_t score = 0;
+    // The first submission checks the password with Argon2id; a player's
+    // later ones do not, and they are what is measured.
+    if (!accepted(port, 1)) state.SkipWithError("the first submission was not accepted");
+    int32_t score = 1;
     for (auto _ : state) {
-        std::string body = form(++score % 5000);
-        std::string request = "POST /r0003.asp HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                              "Content-Length: " +
-            std::to_string(body.size()) + "\r\n\r\n" + body;
-        std::string reply = submitOnce(port, request);
-        size_t at = reply.find("\r\n\r\n");
-        if (at == std::string::npos || reply.compare(at + 4, 3, "0\r\n") != 0) {
+        if (!accepted(port, ++score % 5000)) {
             state.SkipWithError("a submission was not accepted");
             break;
         }
