@@ -12,10 +12,12 @@
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
 #include "game/PlayFieldGeometry.h"
+#include "game/PlayFieldLayer.h"
 #include "game/TvScreen.h"
 #include "gfx/Image.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
+#include "platform/Comforts.h"
 #include "platform/Time.h"
 #include "resources/ResourceIds.h"
 #include "sound/SoundDevice.h"
@@ -32,16 +34,23 @@ constexpr int32_t DARK_BACKGROUND = 5;
 constexpr int32_t GAME_OVER_ART = 6;
 
 constexpr uint8_t SCORE_PLATE_COLOUR = 73;
-constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 // The play field stays up for the first 30 updates of the game-over hold.
 constexpr int32_t GAME_OVER_SCREEN_BELOW = 40;
 
 // The title and game-over artwork trembles by a few pixels and now and then
 // flickers out for a frame.
+constexpr int32_t STILL_OFFSET = 2; // the middle of the trembling
+
 void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
     int32_t a = randomNext();
     int32_t b = randomNext();
     int32_t c = randomNext();
+    // Stilled for players who asked for less motion; the numbers are drawn
+    // all the same, so the levels that follow are the same levels.
+    if (platform::reducedMotion()) {
+        screenImages.drawFrame(baseX + STILL_OFFSET, baseY + STILL_OFFSET, picture);
+        return;
+    }
     int32_t x = baseX + a % 6;
     int32_t y = baseY + b % 6;
     if (c % 8 != 0) {
@@ -75,6 +84,7 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     loadImageSets();
     background = std::make_unique<Image>();
     background->loadBitmap(PLAYFIELD_FRAME_ID);
+    playFieldLayer = std::make_unique<PlayFieldLayer>();
     blank = std::make_unique<Image>(50, 100);
 
     countdownClock.createDisplays();
@@ -289,8 +299,7 @@ void Game::render() {
         scoreDisplay->setPosition(400, 13);
         scoreDisplay->draw();
     } else {
-        background->draw(0, 0);
-        levelMap.draw();
+        playFieldLayer->draw(*background, levelMap);
         sceneryList.drawAll();
         pulseList.drawAll();
         scoreDisplay->draw();

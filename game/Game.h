@@ -17,6 +17,7 @@ class GuardedInt;
 class Image;
 class MastTop;
 class NumberDisplay;
+class PlayFieldLayer;
 class Screen;
 class SoundDevice;
 class SoundEffect;
@@ -29,6 +30,8 @@ extern uint32_t sessionPlayTime;
 constexpr int32_t GAME_TITLE_HOLD = 20;
 constexpr int32_t GAME_COMPLETE_HOLD = 40;
 constexpr int32_t GAME_OVER_HOLD = 70;
+// The houses of the first level; every level has one more.
+constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 
 class Game {
 public:
@@ -70,6 +73,7 @@ public:
     std::unique_ptr<SoundEffect> levelSoundOdd;
     std::unique_ptr<SoundEffect> titleSound;
     std::unique_ptr<Image> background;
+    std::unique_ptr<PlayFieldLayer> playFieldLayer; // background and map, composed once
     std::unique_ptr<Image> blank;
     std::unique_ptr<NumberDisplay> scoreDisplay;
     std::unique_ptr<GuardedInt> levelCounter; // the level's house count

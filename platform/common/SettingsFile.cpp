@@ -214,7 +214,9 @@ bool SettingsFile::open() {
     close();
     std::string directory = directoryOf(filePath);
     if (!makeDirectories(directory) || access(directory.c_str(), W_OK | X_OK) != 0) return false;
-    damaged = !loadValues(filePath, values);
+    // A damaged file still gives its good lines; it is kept aside when a
+    // write finds it still damaged.
+    loadValues(filePath, values);
     opened = true;
     return true;
 }
@@ -222,7 +224,6 @@ bool SettingsFile::open() {
 void SettingsFile::close() {
     values.clear();
     opened = false;
-    damaged = false;
 }
 
 bool SettingsFile::read(const std::string& name, uint32_t& value) const {
@@ -243,9 +244,10 @@ bool SettingsFile::update(Change change) {
     // than what we read at the start.
     if (damagedNow) now = values;
     change(now);
-    if (!replaceFile(now, damagedNow || damaged)) return false;
+    // Only the file as it is now is kept aside: another copy may have
+    // replaced a damaged one meanwhile.
+    if (!replaceFile(now, damagedNow)) return false;
     values = std::move(now);
-    damaged = false;
     return true;
 }
 
@@ -258,23 +260,29 @@ bool SettingsFile::add(const std::string& name, uint32_t amount) {
 }
 
 bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next, bool keepOldAside) {
+    return replaceFileContents(filePath, formatSettingsText(next), keepOldAside);
+}
+
+bool makeDirectoryPath(const std::string& directory) { return makeDirectories(directory); }
+
+bool replaceFileContents(const std::string& path, const std::string& text, bool keepOldAside) {
     // A name made afresh (O_EXCL inside mkstemp): nothing planted in the
     // directory can turn this write into one through a link.
-    std::string temporary = filePath + ".XXXXXX";
+    std::string temporary = path + ".XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, formatSettingsText(next)) && fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     // Whatever the damaged file holds may still matter to someone: it is
     // kept, and only then replaced.
-    if (ok && keepOldAside) ok = keepAside(filePath);
+    if (ok && keepOldAside) ok = keepAside(path);
     // rename replaces a link in the file's place, never what it points to.
-    if (!ok || rename(temporary.c_str(), filePath.c_str()) != 0) {
+    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
     }
     // The rename itself reaches the disk with the directory.
-    int directory = ::open(directoryOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
         ::close(directory);
