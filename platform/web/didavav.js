@@ -425,8 +425,10 @@ var didavavWeb = (function () {
       var next = (at + (event.shiftKey ? -1 : 1) + focusable.length) % focusable.length;
       if (focusable[next]) focusable[next].node.focus();
     } else if (event.key === "Enter") {
+      // Enter presses the focused button, else the default one.
       event.preventDefault();
-      if (!event.repeat) command(dialog, dialog.defaultId);
+      var focused = dialog.controls.find(function (c) { return c.node === document.activeElement && c.node.tagName === "BUTTON"; });
+      if (!event.repeat) command(dialog, focused ? focused.template.id : dialog.defaultId);
     } else if (event.key === "Escape") {
       event.preventDefault();
       if (!event.repeat) command(dialog, 2);
@@ -775,6 +777,12 @@ var didavavWeb = (function () {
       // A game the page has closed meanwhile is never woken again.
       return web.closed ? new Promise(function () {}) : result;
     });
+  };
+
+  var lessMotion = null;
+  web.reducedMotion = function () {
+    if (!lessMotion && typeof matchMedia === "function") lessMotion = matchMedia("(prefers-reduced-motion: reduce)");
+    return lessMotion && lessMotion.matches ? 1 : 0;
   };
 
   web.state = function () {
