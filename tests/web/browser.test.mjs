@@ -247,6 +247,42 @@ describe("the game in a browser", { concurrency: false }, () => {
     assert.equal(title[3], "running", "with the context running");
   });
 
+  test("a voice stops where it stands and plays on from there; duplicates share one buffer", async () => {
+    const result = await page.evaluate(async () => {
+      const web = didavav, rate = 8000, frames = 8000; // one second
+      web.createSound(9001, 999, 1, rate, frames);
+      web.fillSound(9001, new Uint8Array(frames).fill(200), 8);
+      web.duplicateSound(9001, 9002, 1);
+      web.duplicateSound(9001, 9003, 2);
+      const shared = web.audio.buffers[9002].samples === web.audio.buffers[9001].samples &&
+        web.audio.buffers[9003].samples === web.audio.buffers[9001].samples;
+      web.playSound(9002, 0);
+      web.playSound(9003, 0);
+      const both = [web.soundStatus(9001), web.soundStatus(9002), web.soundStatus(9003)];
+      await new Promise((r) => setTimeout(r, 300));
+      web.stopSound(9002);
+      const stoppedAt = web.audio.buffers[9002].position;
+      const stopped = web.soundStatus(9002);
+      web.playSound(9002, 0);
+      const resumedFrom = web.audio.buffers[9002].startOffset;
+      await new Promise((r) => setTimeout(r, 1100));
+      const ended = [web.soundStatus(9002), web.soundStatus(9003), web.audio.buffers[9003].position];
+      web.playSound(9001, 1);
+      await new Promise((r) => setTimeout(r, 1200));
+      const looping = web.soundStatus(9001);
+      [9001, 9002, 9003].forEach((h) => web.releaseSound(h));
+      return { shared, both, stoppedAt, stopped, resumedFrom, ended, looping, gone: web.soundStatus(9001) };
+    });
+    assert.equal(result.shared, true, "the duplicates play the main buffer's samples");
+    assert.deepEqual(result.both, [0, 1, 1], "two duplicates sound at once, the main buffer stays silent");
+    assert.ok(result.stoppedAt > 0.1 && result.stoppedAt < 0.9, `stopped part-way: ${result.stoppedAt}`);
+    assert.equal(result.stopped, 0);
+    assert.equal(result.resumedFrom, result.stoppedAt, "played on from where it stood");
+    assert.deepEqual(result.ended, [0, 0, 0], "a one-shot at its end stops and stands at the start again");
+    assert.equal(result.looping, 5, "a looping buffer plays on past its end");
+    assert.equal(result.gone, -1, "a released buffer has no status");
+  });
+
   test("a click leaves the title, and a deflector is taken and placed with the mouse", async () => {
     await until("the title hold to end", async () => !(await state()).game.holding);
     await clickField(200, 150);
