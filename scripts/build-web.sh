@@ -32,7 +32,7 @@ cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDIDAVAV_DESKTOP=OFF -DDID
 cmake --build "$out/host" -j "$jobs" --target didavav-rescomp
 
 echo "== web: the page and the Node program"
-emcmake cmake -S . -B "$out/em" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$out/em" -DCMAKE_BUILD_TYPE=Release -DDIDAVAV_WERROR=ON \
   -DDIDAVAV_HOST_RESCOMP="$out/host/tools/rescomp/didavav-rescomp" -DDIDAVAV_SITE_DIR="$out/site" >/dev/null
 cmake --build "$out/em" -j "$jobs" --target didavav-web didavav-headless
 # It starts itself with Node: build-web/didavav-headless.js SCRIPT.
