@@ -125,7 +125,7 @@ static std::string verifierPath(const ServerOptions& options) {
 ScoreServer::ScoreServer(const ServerOptions& given, ScoreStore& scores)
     : options(given), store(scores), perUser(given.userRate), perAddress(given.addressRate), formPosts(given.addressRate),
       verifier(verifierPath(given), given.replayTimeLimitSeconds * 1000, static_cast<uint64_t>(given.replayMemoryLimitMiB) << 20, 2),
-      logKey(randomToken(32)), cacheKey(randomToken(32)) {}
+      site(given.webRootGiven ? given.webRoot : defaultWebRoot()), logKey(randomToken(32)), cacheKey(randomToken(32)) {}
 
 ScoreServer::~ScoreServer() = default;
 
@@ -227,7 +227,14 @@ void ScoreServer::routes() {
 
     s.Post("/r0003.asp", [this](const httplib::Request& req, httplib::Response& res) { submit(req, res); });
     s.Post("/replay.asp", [this](const httplib::Request& req, httplib::Response& res) { replay(req, res); });
-    s.Get("/", [](const httplib::Request&, httplib::Response& res) { setPage(res, 200, homePage()); });
+    bool game = site.present();
+    s.Get("/", [game](const httplib::Request&, httplib::Response& res) { setPage(res, 200, homePage(game)); });
+    if (game) {
+        // The game at /spela/: the form it sends then goes to its own origin.
+        s.Get("/spela", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/spela/", 301); });
+        s.Get("/spela/", [this](const httplib::Request&, httplib::Response& res) { gameFile("", res); });
+        s.Get(R"(/spela/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) { gameFile(req.matches[1], res); });
+    }
     s.Get("/registrera/", [this](const httplib::Request& req, httplib::Response& res) { registration(req, res); });
     s.Post("/registrera/", [this](const httplib::Request& req, httplib::Response& res) { registration(req, res); });
     s.Get("/getpass.asp", [this](const httplib::Request& req, httplib::Response& res) { passwordRequest(req, res); });
@@ -249,6 +256,26 @@ void ScoreServer::routes() {
         std::string target = std::string(folder) + "/";
         s.Get(folder, [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target, 301); });
     }
+}
+
+void ScoreServer::gameFile(const std::string& name, httplib::Response& res) {
+    std::string body, type;
+    if (!site.file(name, body, type)) {
+        setPage(res, 404, notFoundPage());
+        return;
+    }
+    res.status = 200;
+    // A new build replaces the files under the same names: ask every time.
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Referrer-Policy", "no-referrer");
+    // The page runs its own script and .wasm, draws, plays and speaks only
+    // to this server.
+    res.set_header("Content-Security-Policy", "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+                                              "img-src 'self' data:; connect-src 'self'; media-src 'self'; base-uri 'none'; "
+                                              "form-action 'none'; frame-ancestors 'none'");
+    res.set_content(body, type);
 }
 
 bool ScoreServer::passwordAccepted(const StoredUser& user, const std::string& password) {

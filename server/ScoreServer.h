@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/ServerSystem.h"
+#include "server/GameSite.h"
 #include "server/RateLimiter.h"
 #include "server/ReplayVerifier.h"
 #include "server/ScoreStore.h"
@@ -52,6 +53,7 @@ private:
     void passwordRequest(const httplib::Request& req, httplib::Response& res);
     void newPassword(const httplib::Request& req, httplib::Response& res);
     void ranking(const httplib::Request& req, httplib::Response& res);
+    void gameFile(const std::string& name, httplib::Response& res);
     bool passwordAccepted(const StoredUser& user, const std::string& password);
     StoreStatus buildKnown(uint32_t integrity, uint32_t length, bool& known);
     void sendResetLink(const StoredUser& user, const std::string& link);
@@ -67,6 +69,7 @@ private:
     RateLimiter perAddress;
     RateLimiter formPosts; // the pages' forms, per address
     ReplayVerifier verifier;
+    GameSite site;      // the game's browser version at /spela/
     std::string logKey; // keys the tags that stand for addresses in the log
 
     // Passwords already checked against a user's hash, as keyed digests, so

@@ -138,6 +138,18 @@ private:
     int fd = -1;
 };
 
+// Moves `from` to `to` unless `to` exists. The Node build of the scripted
+// program has no such move (only links), and reports it as missing.
+int moveWithoutReplacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    (void)from, (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 // Keeps the damaged file at `path` under the first free name "<path>.corrupt",
 // "<path>.corrupt.2", ... A hard link keeps it without taking it away, so a
 // settings file stays in place until the new one replaces it; where links
@@ -147,7 +159,7 @@ bool keepAside(const std::string& path) {
     bool linksWork = true;
     for (int n = 1; n <= 1000; ++n) {
         std::string name = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
-        int result = linksWork ? link(path.c_str(), name.c_str()) : renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+        int result = linksWork ? link(path.c_str(), name.c_str()) : moveWithoutReplacing(path.c_str(), name.c_str());
         if (result == 0) return true;
         if (errno == ENOENT) return true;
         if (errno == EEXIST) continue;
