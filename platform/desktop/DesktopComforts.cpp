@@ -37,6 +37,9 @@ bool highScoresWaiting = false;
 void readSaved() {
     if (savedKnown) return;
     savedKnown = true;
+    // Watching a record leaves the watcher's settings alone: not even their
+    // folder is made, and what is chosen while it plays is for that showing.
+    if (platform::runRecorder().replaying()) return;
     if (platform::SettingsFile* file = sharedSettingsFile()) saved = readViewChoices(*file);
     reducedMotionOn = saved.reducedMotion;
 }
@@ -167,7 +170,7 @@ void rememberViewChoices() {
     now.fullscreen = fullscreenOn();
     now.muted = soundMuted();
     now.reducedMotion = reducedMotionOn;
-    if (now == saved) return;
+    if (now == saved || platform::runRecorder().replaying()) return;
     platform::SettingsFile* file = sharedSettingsFile();
     if (file && writeViewChoices(*file, saved, now)) saved = now;
 }
