@@ -40,7 +40,8 @@ bool shownKnown = false;
 void readSaved() {
     if (savedKnown) return;
     savedKnown = true;
-    // Watching a record reads nothing of the watcher's and writes nothing.
+    // Watching a record leaves the watcher's settings alone: not even their
+    // folder is made, and what is chosen while it plays is for that showing.
     if (platform::runRecorder().replaying()) return;
     if (platform::SettingsFile* file = sharedSettingsFile()) saved = readViewChoices(*file);
     reducedMotionOn = saved.reducedMotion;
