@@ -137,6 +137,9 @@ bool ScoreServer::bind(std::string& error) {
     http->set_read_timeout(10, 0);
     http->set_write_timeout(10, 0);
     http->set_keep_alive_timeout(5);
+    // Headers and body go out in two writes; without this the body waits
+    // for the client's delayed acknowledgement of the headers.
+    http->set_tcp_nodelay(true);
     routes();
     int port = options.listenPort == 0 ? http->bind_to_any_port(options.listenHost) : (http->bind_to_port(options.listenHost, options.listenPort) ? options.listenPort : -1);
     if (port <= 0) {
@@ -289,6 +292,31 @@ bool ScoreServer::passwordAccepted(const StoredUser& user, const std::string& pa
     return true;
 }
 
+StoreStatus ScoreServer::buildKnown(uint32_t integrity, uint32_t length, bool& known) {
+    // Nearly every submission comes from one of a few builds; what the
+    // store said of a build holds for a few seconds, so that a build added
+    // from the command line counts soon without a query per submission.
+    int64_t now = platform::monotonicMilliseconds();
+    uint64_t key = static_cast<uint64_t>(integrity) << 32 | length;
+    {
+        std::lock_guard<std::mutex> hold(buildLock);
+        if (now - buildsCheckedAt > 5000) {
+            knownBuilds.clear();
+            buildsCheckedAt = now;
+        }
+        auto it = knownBuilds.find(key);
+        if (it != knownBuilds.end()) {
+            known = it->second;
+            return StoreStatus::OK;
+        }
+    }
+    StoreStatus status = store.isKnownBuild(integrity, length, known);
+    if (status != StoreStatus::OK) return status;
+    std::lock_guard<std::mutex> hold(buildLock);
+    if (knownBuilds.size() < 1000) knownBuilds[key] = known;
+    return status;
+}
+
 void ScoreServer::submit(const httplib::Request& req, httplib::Response& res) {
     std::string version = std::to_string(options.currentVersionId);
     int64_t now = platform::monotonicMilliseconds();
@@ -334,7 +362,7 @@ void ScoreServer::submit(const httplib::Request& req, httplib::Response& res) {
     s.fileLength = form.fileLength;
     s.tampered = form.score < 0;
     s.submittedAt = platform::unixSeconds();
-    StoreStatus known = store.isKnownBuild(form.integrity, form.fileLength, s.buildKnown);
+    StoreStatus known = buildKnown(form.integrity, form.fileLength, s.buildKnown);
     std::string token;
     if (known == StoreStatus::OK && !s.tampered) {
         token = randomToken(32);

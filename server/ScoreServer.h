@@ -55,6 +55,7 @@ private:
     void ranking(const httplib::Request& req, httplib::Response& res);
     void gameFile(const std::string& name, httplib::Response& res);
     bool passwordAccepted(const StoredUser& user, const std::string& password);
+    StoreStatus buildKnown(uint32_t integrity, uint32_t length, bool& known);
     void sendResetLink(const StoredUser& user, const std::string& link);
     std::string userTag(const std::string& mail) const;
     void watchConnections();
@@ -76,6 +77,10 @@ private:
     std::mutex cacheLock;
     std::unordered_map<int64_t, std::string> checkedPasswords;
     std::string cacheKey;
+
+    std::mutex buildLock;
+    std::unordered_map<uint64_t, bool> knownBuilds; // what the store said lately
+    int64_t buildsCheckedAt = 0;
 
     std::atomic<bool> stopping{false};
     std::mutex stopLock;

@@ -2,6 +2,8 @@
 
 #include "platform/Http.h"
 #include "platform/common/CurlHttp.h"
+#include "platform/common/RecordedHttp.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/headless/HeadlessOptions.h"
 
 namespace headless {
@@ -12,7 +14,9 @@ std::string httpMissingFunction;
 
 namespace platform {
 
-HttpResult httpExchange(const HttpRequest& request) {
+namespace {
+
+HttpResult exchangeLive(const HttpRequest& request) {
     if (headless::httpMissing || !headless::httpMissingFunction.empty()) {
         HttpResult result;
         result.outcome = HttpOutcome::LIBRARY_MISSING;
@@ -21,5 +25,9 @@ HttpResult httpExchange(const HttpRequest& request) {
     }
     return curlExchange(request, nullptr);
 }
+
+} // namespace
+
+HttpResult httpExchange(const HttpRequest& request) { return recordedHttpExchange(request, exchangeLive); }
 
 } // namespace platform
