@@ -35,7 +35,7 @@ echo "== fuzz targets (short bounded runs)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_FUZZ=ON -DDIDAVAV_DESKTOP=OFF -DDIDAVAV_TESTS=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
 
 echo "== Debian packages (built twice, compared, lintian)"
 ./tests/package/build_debs.sh .
