@@ -1,9 +1,6 @@
 #include "platform/common/SettingsFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/common/FileSystem.h"
 
 namespace platform {
 
@@ -43,62 +40,6 @@ bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values)
     return values.emplace(name, value).second;
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// mkdir -p, with the private permissions a settings directory wants.
-bool makeDirectories(const std::string& directory) {
-    struct stat info;
-    if (stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    std::string parent = directoryOf(directory);
-    if (parent != directory && !makeDirectories(parent)) return false;
-    return mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-enum class ReadResult { MISSING,
-    READ,
-    UNREADABLE };
-
-ReadResult readWholeFile(const std::string& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::MISSING : ReadResult::UNREADABLE;
-    text.clear();
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return ReadResult::UNREADABLE;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > MAX_FILE_BYTES) {
-            ::close(fd);
-            return ReadResult::UNREADABLE;
-        }
-    }
-    ::close(fd);
-    return ReadResult::READ;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values) {
@@ -127,13 +68,13 @@ SettingsFile::SettingsFile(std::string path) : filePath(std::move(path)) {}
 
 bool SettingsFile::open() {
     close();
-    std::string directory = directoryOf(filePath);
-    if (!makeDirectories(directory) || access(directory.c_str(), W_OK | X_OK) != 0) return false;
+    std::string directory = fs::parentDirectory(filePath);
+    if (!fs::makeDirectories(directory) || !fs::directoryWritable(directory)) return false;
     std::string text;
-    switch (readWholeFile(filePath, text)) {
-    case ReadResult::MISSING: break;
-    case ReadResult::READ: damaged = !parseSettingsText(text, values); break;
-    case ReadResult::UNREADABLE: damaged = true; break;
+    switch (fs::readWholeFile(filePath, text, MAX_FILE_BYTES)) {
+    case fs::ReadResult::MISSING: break;
+    case fs::ReadResult::READ: damaged = !parseSettingsText(text, values); break;
+    case fs::ReadResult::UNREADABLE: damaged = true; break;
     }
     opened = true;
     return true;
@@ -165,24 +106,15 @@ bool SettingsFile::write(const std::string& name, uint32_t value) {
 bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next) {
     if (damaged) {
         // Whatever the damaged file holds may still matter to someone; it
-        // goes aside before a good file takes its place.
-        if (rename(filePath.c_str(), (filePath + ".corrupt").c_str()) != 0 && errno != ENOENT) return false;
+        // goes aside before a good file takes its place. An older copy set
+        // aside before gives way to it, or no write could ever succeed again.
+        if (fs::fileExists(filePath) && !fs::replaceFile(filePath, filePath + ".corrupt")) return false;
         damaged = false;
     }
     std::string temporary = filePath + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, formatSettingsText(next)) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || rename(temporary.c_str(), filePath.c_str()) != 0) {
-        unlink(temporary.c_str());
+    if (!fs::writeFileDurably(temporary, formatSettingsText(next)) || !fs::replaceFile(temporary, filePath)) {
+        fs::removeFile(temporary);
         return false;
-    }
-    // The rename itself reaches the disk with the directory.
-    int directory = ::open(directoryOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        ::close(directory);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // words separated by blanks, a text in double quotes is one word (with \",
 // \\, \n, \r and \t inside), and # outside quotes starts a comment.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words);
 bool parseKeyName(const std::string& name, int& virtualKey);
 
 // A whole decimal number without sign; false for anything else.
-bool parseNumber(const std::string& word, long& value);
+bool parseNumber(const std::string& word, int64_t& value);
 
 // The actions of "dialog TEMPLATE ACTION...", from words[first] on:
 // set ID TEXT, press ID, escape, closebox. False (and `error` saying why)

@@ -24,6 +24,7 @@
 
 #include "platform/Entry.h"
 #include "platform/Window.h"
+#include "platform/common/FileSystem.h"
 #include "platform/headless/EventLog.h"
 #include "platform/headless/HeadlessClock.h"
 #include "platform/headless/HeadlessDialogs.h"
@@ -39,7 +40,7 @@ namespace {
 
 struct Line {
     int number = 0;
-    long pass = 0;
+    int64_t pass = 0;
     std::vector<std::string> words; // the command and its arguments
 };
 
@@ -93,7 +94,7 @@ private:
                 continue;
             }
             if (words.empty()) continue;
-            long pass = 0;
+            int64_t pass = 0;
             if (!headless::parseNumber(words[0], pass)) {
                 complain(lineNumber, "a line starts with its pass number");
                 continue;
@@ -148,7 +149,7 @@ private:
     void post(uint32_t id, uintptr_t wParam, intptr_t lParam) { headless::postMessage(platform::Message{id, wParam, lParam}); }
 
     bool readPosition(const Line& line, size_t at, int& x, int& y) {
-        long lx = 0, ly = 0;
+        int64_t lx = 0, ly = 0;
         if (line.words.size() < at + 2 || !headless::parseNumber(line.words[at], lx) || !headless::parseNumber(line.words[at + 1], ly) ||
             lx > 0xFFFF || ly > 0xFFFF) {
             complain(line.number, line.words[0] + " X Y");
@@ -196,7 +197,7 @@ private:
                 return complain(line.number, "key NAME down|up");
             headless::setKeyDown(key, w[2] == "down");
         } else if (command == "menu") {
-            long id = 0;
+            int64_t id = 0;
             if (w.size() != 2 || !headless::parseNumber(w[1], id) || id > 0xFFFF) return complain(line.number, "menu ID");
             post(platform::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
         } else if (command == "palette") {
@@ -207,7 +208,7 @@ private:
         } else if (command == "close") {
             post(platform::MSG_CLOSE, 0, 0);
         } else if (command == "dialog") {
-            long id = 0;
+            int64_t id = 0;
             std::vector<headless::DialogAction> actions;
             std::string error;
             if (w.size() < 2 || !headless::parseNumber(w[1], id)) return complain(line.number, "dialog TEMPLATE ACTION...");
@@ -229,7 +230,7 @@ private:
     std::optional<Line> pending;
     bool atEnd = false;
     int lineNumber = 0;
-    long lastPass = 0;
+    int64_t lastPass = 0;
     int nextPass = 0;
     bool trace = false;
     intptr_t mouse = 0; // position of the last move, carried by button messages
@@ -244,8 +245,8 @@ int usage() {
 }
 
 bool readMilliseconds(const char* text, uint32_t& value) {
-    long v = 0;
-    if (!text || !headless::parseNumber(text, v) || v > 0xFFFFFFFFL) return false;
+    int64_t v = 0;
+    if (!text || !headless::parseNumber(text, v) || v > 0xFFFFFFFF) return false;
     value = static_cast<uint32_t>(v);
     return true;
 }
@@ -253,6 +254,8 @@ bool readMilliseconds(const char* text, uint32_t& value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Reports and frames are compared byte for byte across platforms.
+    platform::fs::useBinaryStandardStreams();
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "online/ServerConfig.h"
+#include "unit/TestEnvironment.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ protected:
     void SetUp() override { clear(); }
     void TearDown() override { clear(); }
     static void clear() {
-        for (const char* name : {"DIDAVAV_SERVER", "DIDAVAV_SPONSOR_HOST", "DIDAVAV_DTV_HOST", "DIDAVAV_SCRAMBLE_KEY"}) unsetenv(name);
+        for (const char* name : {"DIDAVAV_SERVER", "DIDAVAV_SPONSOR_HOST", "DIDAVAV_DTV_HOST", "DIDAVAV_SCRAMBLE_KEY"}) clearEnvironment(name);
         reloadServerConfig();
     }
 };
@@ -30,20 +31,20 @@ TEST_F(ServerSettings, DefaultsLieUnderTheReservedExampleDomain) {
 TEST_F(ServerSettings, EnvironmentOverridesAndMalformedValuesKeepTheDefaults) {
     std::array<uint8_t, 8> defaultKey = serverConfig().scrambleKey;
 
-    setenv("DIDAVAV_SERVER", "127.0.0.1:8080", 1);
-    setenv("DIDAVAV_SPONSOR_HOST", "sponsor.test", 1);
-    setenv("DIDAVAV_DTV_HOST", "tv.test", 1);
-    setenv("DIDAVAV_SCRAMBLE_KEY", "00112233445566ff", 1);
+    setEnvironment("DIDAVAV_SERVER", "127.0.0.1:8080");
+    setEnvironment("DIDAVAV_SPONSOR_HOST", "sponsor.test");
+    setEnvironment("DIDAVAV_DTV_HOST", "tv.test");
+    setEnvironment("DIDAVAV_SCRAMBLE_KEY", "00112233445566ff");
     reloadServerConfig();
     EXPECT_EQ(platformPageUrl("dll/"), "http://127.0.0.1:8080/dll/");
     EXPECT_EQ(sponsorHomeUrl(), "http://sponsor.test/");
     EXPECT_EQ(digitalTvUrl(), "http://tv.test");
     EXPECT_EQ(serverConfig().scrambleKey, (std::array<uint8_t, 8>{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xFF}));
 
-    setenv("DIDAVAV_SERVER", "evil.test/x?y=", 1);
-    setenv("DIDAVAV_SPONSOR_HOST", "a b", 1);
-    setenv("DIDAVAV_DTV_HOST", "", 1);
-    setenv("DIDAVAV_SCRAMBLE_KEY", "0011", 1);
+    setEnvironment("DIDAVAV_SERVER", "evil.test/x?y=");
+    setEnvironment("DIDAVAV_SPONSOR_HOST", "a b");
+    setEnvironment("DIDAVAV_DTV_HOST", "");
+    setEnvironment("DIDAVAV_SCRAMBLE_KEY", "0011");
     reloadServerConfig();
     EXPECT_EQ(platformPageUrl("dll/"), "http://www.plomek.example/dll/");
     EXPECT_EQ(sponsorHomeUrl(), "http://www.solvind.example/");

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/common/SettingsFile.h"
+#include "unit/TemporaryDirectory.h"
 
 using platform::SettingsFile;
 
@@ -22,24 +26,16 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-bool exists(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/didavav-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_TRUE(temporary.made());
+        directory = temporary.path();
         path = directory + "/config/settings";
     }
-    void TearDown() override {
-        for (const char* suffix : {"", ".corrupt", ".new"}) std::remove((path + suffix).c_str());
-        rmdir((directory + "/config").c_str());
-        rmdir(directory.c_str());
-    }
+    TemporaryDirectory temporary;
     std::string directory;
     std::string path;
 };
@@ -127,9 +123,13 @@ TEST_F(SettingsFileTest, ADirectoryThatCannotBeMadeIsAKeyThatCannotBeOpened) {
 }
 
 TEST_F(SettingsFileTest, ReadOnlyDirectoryCannotBeOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "directory modes are POSIX";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     ASSERT_EQ(mkdir((directory + "/config").c_str(), 0500), 0);
     SettingsFile file(path);
     EXPECT_FALSE(file.open());
     chmod((directory + "/config").c_str(), 0700);
+#endif
 }
