@@ -4,6 +4,9 @@ a finished game, "Registrera high-score" from the menu, the two fields set
 and OK pressed. The server reads the form as the platform's server does.
 
 usage: headless_registration.py PATH/TO/didavav-headless
+
+DIDAVAV_RUNNER, when set, is the command that runs the program (for
+example "wine" for the Windows program); the file measured is the program.
 """
 import http.server
 import json
@@ -16,6 +19,7 @@ import unittest
 import zlib
 
 HEADLESS = None
+RUNNER = os.environ.get("DIDAVAV_RUNNER", "").split()
 KEY = bytes.fromhex("5AC30F9621E87D44")
 FIELDS = ["f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9", "fa", "fb"]
 PASSWORD = "hemligt"
@@ -74,7 +78,7 @@ class HeadlessRegistration(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
             script.write(SCRIPT.format(user=user, password=PASSWORD))
         try:
-            run = subprocess.run([HEADLESS, "--settings-unavailable", *options, script.name],
+            run = subprocess.run([*RUNNER, HEADLESS, "--settings-unavailable", *options, script.name],
                                  capture_output=True, text=True, timeout=120, env=env)
         finally:
             os.unlink(script.name)

@@ -1,0 +1,60 @@
+// The settings key in the registry of the current user, where an ordinary
+// user may write. An installation that kept its values under the local
+// machine still has them read from there, until the user's key has its own.
+#include <windows.h>
+
+#include "platform/Settings.h"
+#include "platform/win32/WideText.h"
+
+namespace {
+
+HKEY userKey = nullptr;
+HKEY machineKey = nullptr; // read only, may be missing
+
+bool query(HKEY key, const std::wstring& name, uint32_t& value) {
+    if (!key) return false;
+    DWORD type = 0, data = 0, size = sizeof data;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS) return false;
+    // Like the game always did, the four bytes count whatever their type.
+    if (size != sizeof data) return false;
+    value = data;
+    return true;
+}
+
+} // namespace
+
+namespace platform {
+
+bool openSettingsKey(const std::string& path) {
+    closeSettingsKey();
+    std::wstring wide = win32::widen(path);
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_SET_VALUE,
+            nullptr, &userKey, &disposition) != ERROR_SUCCESS) {
+        userKey = nullptr;
+        return false;
+    }
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, wide.c_str(), 0, KEY_QUERY_VALUE, &machineKey) != ERROR_SUCCESS) machineKey = nullptr;
+    return true;
+}
+
+void closeSettingsKey() {
+    if (userKey) RegCloseKey(userKey);
+    if (machineKey) RegCloseKey(machineKey);
+    userKey = machineKey = nullptr;
+}
+
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    if (!userKey) return false;
+    std::wstring wide = win32::widen(name);
+    return query(userKey, wide, value) || query(machineKey, wide, value);
+}
+
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    if (!userKey) return false;
+    DWORD data = value;
+    return RegSetValueExW(userKey, win32::widen(name).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
+        ERROR_SUCCESS;
+}
+
+} // namespace platform
