@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: installs what is missing, builds the programs
-# and tests, runs the unit, scenario and desktop tests, the unit tests again
+# and tests, runs the unit, scenario and desktop tests, the Windows build of
+# the programs and unit tests under Wine, the unit tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded
 # run of every fuzz target.
 set -euo pipefail
@@ -13,6 +14,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the Windows programs under Wine"
+./scripts/test-windows.sh build/didavav-headless
 
 echo "== unit tests under ASan and UBSan"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDIDAVAV_SANITIZE=ON -DDIDAVAV_DESKTOP=OFF >/dev/null

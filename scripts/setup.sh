@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libimgui-dev libcurl4
   fonts-dejavu-core xvfb xdotool x11-apps x11-utils imagemagick python3
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
 )
 missing=()
 for p in "${packages[@]}"; do
