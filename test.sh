@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Builds and runs every test: installs what is missing, builds the programs
-# and tests, runs the unit, scenario and desktop tests, the Windows build of
-# the programs and unit tests under Wine, the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded
-# run of every fuzz target.
+# Builds and runs every test: installs what is missing, checks the format of
+# the C++ files and the Python tools, builds the programs and tests with
+# warnings as errors, runs the unit, scenario, online, desktop and house
+# tests, the Windows build of the programs and unit tests under Wine, the
+# unit, scenario and online tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and a short bounded run of every fuzz
+# target.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup.sh
+./scripts/setup.sh --test
 jobs=$(nproc)
 
+echo "== format and Python checks"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+git ls-files -z '*.py' | xargs -0 pyflakes3
+
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -18,11 +24,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== the Windows programs under Wine"
 ./scripts/test-windows.sh build/didavav-headless
 
-echo "== unit tests under ASan and UBSan"
+echo "== unit, scenario and online tests under ASan and UBSan"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDIDAVAV_SANITIZE=ON -DDIDAVAV_DESKTOP=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|scenario|online'
 
 echo "== fuzz targets (short bounded runs)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_FUZZ=ON -DDIDAVAV_DESKTOP=OFF -DDIDAVAV_TESTS=ON \

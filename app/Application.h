@@ -14,7 +14,7 @@ constexpr uint32_t FRAME_PERIOD_MS = 40;
 class Application {
 public:
     Application();
-    virtual ~Application();
+    ~Application();
 
     // One frame step: wait until the frame is due, carry out a requested
     // new game, update, and render only when the step began on schedule.

@@ -6,22 +6,21 @@
 #include "app/InformationTexts.h"
 #include "app/ShellValues.h"
 
-intptr_t informationDialogProcedure(platform::Dialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+void informationTextColours(platform::DialogColours& colours) {
+    // Black on white reads better than the greyed look of a read-only edit.
+    colours.textRed = colours.textGreen = colours.textBlue = 0;
+    colours.backRed = colours.backGreen = colours.backBlue = 255;
+    colours.fillRed = colours.fillGreen = colours.fillBlue = 192;
+}
+
+intptr_t informationDialogProcedure(platform::Dialog* dialog, uint32_t message, uintptr_t wParam, intptr_t) {
     showFrozenFrame();
     switch (message) {
     case platform::DLG_INITDIALOG:
         platform::setDialogCaption(dialog, informationCaption(informationPage));
         platform::setDialogItemText(dialog, INFORMATION_TEXT_ID, informationText(informationPage));
+        platform::setControlColours(dialog, INFORMATION_TEXT_ID, informationTextColours);
         return 0;
-    case platform::DLG_CTLCOLOR: {
-        // Black on white reads better than the greyed look of a read-only edit.
-        auto* colours = reinterpret_cast<platform::DialogColours*>(lParam);
-        if (!colours) return 0;
-        colours->textRed = colours->textGreen = colours->textBlue = 0;
-        colours->backRed = colours->backGreen = colours->backBlue = 255;
-        colours->fillRed = colours->fillGreen = colours->fillBlue = 192;
-        return 1;
-    }
     case platform::DLG_COMMAND:
         // Esc (command 2) does nothing: the text is to be read, and OK says so.
         if (wParam == 1) {

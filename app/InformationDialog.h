@@ -9,4 +9,6 @@ constexpr int INFORMATION_DIALOG_ID = 129;
 constexpr int INFORMATION_TEXT_ID = 1000;
 
 void runInformationDialog();
+// The information text's colours: black on white.
+void informationTextColours(platform::DialogColours& colours);
 intptr_t informationDialogProcedure(platform::Dialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);

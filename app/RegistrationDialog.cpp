@@ -21,6 +21,7 @@ namespace {
 constexpr int OK_BUTTON_ID = 1;
 constexpr int CANCEL_BUTTON_ID = 2;
 constexpr const char* RETRY_TEXT = "Försök igen";
+constexpr const char* NOT_SENT_CAPTION = "Ej skickad / Not sent";
 
 // The best score is used up by an attempt the server answered; the next
 // attempt would send 0.
@@ -43,16 +44,26 @@ void submit(platform::Dialog* dialog) {
     record.password = platform::dialogItemText(dialog, REGISTRATION_PASSWORD_ID, PASSWORD_MAX_CHARS);
     platform::sleepMs(10);
     if (record.userName.empty() || record.password.empty()) return;
+    // The server reads Windows-1252: anything else would go out as question
+    // marks, and different names and passwords would become the same.
+    if (!fitsWindows1252(record.userName) || !fitsWindows1252(record.password)) {
+        platform::messageBox("Användarnamn och lösenord får bara innehålla västeuropeiska tecken.\r\n"
+                             "The user name and password may only contain Western European characters.",
+            NOT_SENT_CAPTION);
+        return;
+    }
 
     fillRecord(record);
     platform::setDialogItemText(dialog, OK_BUTTON_ID, "Skickar...");
     platform::refreshDialog(dialog); // the exchange below blocks everything
     submitScore(record);
+    // The program is ending: the dialogs give way, nothing more to say.
+    if (record.resultCode == RESULT_CANCELLED) return;
 
-    // Without a reply nothing reached the server, so the score stays for
-    // another attempt; an answered attempt uses it up.
+    // Only an answer the dialog knows is a submission; without one the
+    // score stays for another attempt.
     record.score = 0;
-    if (record.replyArrived) useUpBestScore();
+    if (record.replyArrived && isKnownReplyCode(record.resultCode)) useUpBestScore();
 
     bool close = false;
     if (record.versionGameId > 1) {
@@ -79,7 +90,8 @@ void submit(platform::Dialog* dialog) {
         break;
     default:
         // A failed exchange can be tried again; "Skickar..." would say it
-        // still runs.
+        // still runs. The player learns why first.
+        platform::messageBox("Poängen kunde inte skickas / The score could not be sent:\r\n" + failureReason(record), NOT_SENT_CAPTION);
         platform::setDialogItemText(dialog, OK_BUTTON_ID, RETRY_TEXT);
         break;
     }

@@ -8,7 +8,7 @@
 
 class ResourceReader {
 public:
-    ResourceReader(const uint8_t* data, size_t size) : data(data), size(size) {}
+    ResourceReader(const uint8_t* bytes, size_t length) : data(bytes), size(length) {}
 
     uint8_t u8();
     uint16_t u16();

@@ -10,7 +10,7 @@ constexpr const char* SETTINGS_KEY_PATH = "SOFTWARE\\plomek\\solvind";
 class SettingsStore {
 public:
     SettingsStore() = default;
-    virtual ~SettingsStore();
+    ~SettingsStore();
 
     // Creates the key if it does not exist.
     bool open();

@@ -1,8 +1,5 @@
 #include "app/StateReport.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "app/Application.h"
 #include "app/ShellValues.h"
 #include "engine/GuardedInt.h"
@@ -11,6 +8,7 @@
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
 #include "game/Game.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/SignalPulse.h"
 #include "game/TvScreen.h"
@@ -18,68 +16,12 @@
 #include "gfx/ImageSet.h"
 #include "gfx/NumberDisplay.h"
 #include "platform/Entry.h"
+#include "platform/JsonWriter.h"
 #include "platform/Time.h"
 
 namespace {
 
-// A small writer of JSON members: every value is a number, a bool, null or
-// a nested object or array, so no strings need escaping.
-class Json {
-public:
-    Json& open(const char* name, char bracket) {
-        key(name);
-        text += bracket;
-        first = true;
-        return *this;
-    }
-    Json& close(char bracket) {
-        text += bracket;
-        first = false;
-        return *this;
-    }
-    Json& number(const char* name, int64_t value) {
-        key(name);
-        text += std::to_string(value);
-        return *this;
-    }
-    Json& real(const char* name, float value) {
-        key(name);
-        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e9f) {
-            text += std::to_string(static_cast<int64_t>(value));
-        } else if (std::isfinite(value)) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-            text += buffer;
-        } else {
-            text += "null";
-        }
-        return *this;
-    }
-    Json& boolean(const char* name, bool value) {
-        key(name);
-        text += value ? "true" : "false";
-        return *this;
-    }
-    Json& null(const char* name) {
-        key(name);
-        text += "null";
-        return *this;
-    }
-
-    std::string text;
-
-private:
-    void key(const char* name) {
-        if (!first) text += ", ";
-        first = false;
-        if (name) {
-            text += '"';
-            text += name;
-            text += "\": ";
-        }
-    }
-    bool first = true;
-};
+using Json = platform::JsonWriter;
 
 // The number a counter stands for, read without the tamper check.
 int32_t countOf(const GuardedInt* counter) { return counter ? counter->value - 1 : 0; }
@@ -137,7 +79,7 @@ void describeGame(Json& json, Game& game) {
             .boolean("busy", cursor->busy)
             .number("pauseFrames", cursor->pauseFrames)
             .boolean("visible", cursor->visible)
-            .boolean("signalStopped", cursor->spareFlag)
+            .boolean("signalStopped", game.play.signalStopped)
             .close('}');
     } else {
         json.null("cursor");
@@ -156,7 +98,7 @@ void describeGame(Json& json, Game& game) {
     }
 
     json.open("pulses", '[');
-    for (ObjectList::Node* node = pulseList.head; node; node = node->next) {
+    for (ObjectList::Node* node = game.pulseList.head; node; node = node->next) {
         auto* pulse = dynamic_cast<SignalPulse*>(node->object);
         if (!pulse) continue;
         json.open(nullptr, '{')
@@ -182,7 +124,7 @@ void describeMap(Json& json) {
 
 std::string stateReport(int pass) {
     Json json;
-    json.text = "{";
+    json.open(nullptr, '{');
     Application* application = theApplication;
     json.number("pass", pass)
         .number("time", platform::timeMs())
@@ -206,7 +148,7 @@ std::string stateReport(int pass) {
         json.open("pulses", '[').close(']');
     }
     describeMap(json);
-    json.text += "}";
+    json.close('}');
     return json.text;
 }
 

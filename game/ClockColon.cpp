@@ -1,6 +1,6 @@
 #include "game/ClockColon.h"
 
-#include "game/Game.h"
+#include "game/ImageSets.h"
 
 namespace {
 constexpr int32_t COLON_PICTURE = 10;

@@ -1,7 +1,6 @@
 #include "game/CountdownClock.h"
 
-#include "game/Game.h"
-#include "gfx/ImageSet.h"
+#include "game/ImageSets.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
 #include "platform/Time.h"

@@ -12,7 +12,7 @@ class NumberDisplay;
 class CountdownClock {
 public:
     CountdownClock();
-    virtual ~CountdownClock();
+    ~CountdownClock();
 
     void createDisplays();
     void setDisplayPosition(int32_t x, int32_t y, int32_t gap, int32_t spacing);

@@ -3,7 +3,8 @@
 #include "engine/MouseState.h"
 #include "game/CountdownClock.h"
 #include "game/DeflectorTray.h"
-#include "game/Game.h"
+#include "game/ImageSets.h"
+#include "game/PlayContext.h"
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
 #include "platform/Window.h"
@@ -17,7 +18,7 @@ constexpr int32_t REMOVE_PAUSE = 100;
 constexpr int32_t FAST_SIGNAL = 6;
 } // namespace
 
-DeflectorCursor::DeflectorCursor(Game& game) : Actor(&deflectorImages), game(game) {
+DeflectorCursor::DeflectorCursor(PlayContext& context) : Actor(&deflectorImages), play(context) {
     reset();
 }
 
@@ -57,12 +58,12 @@ void DeflectorCursor::update() {
     if (heldKind == -1) {
         visible = false;
         if (mouseState.primaryEvent != 0) {
-            if (isInside(*game.tray)) {
-                heldKind = game.tray->takeOffer();
+            if (isInside(*play.tray)) {
+                heldKind = play.tray->takeOffer();
             }
-            if (isInside(*game.mastTop)) {
+            if (isInside(*play.mastTop)) {
                 if (countdownClock.expired) {
-                    game.tray->setSignalSpeed(FAST_SIGNAL);
+                    play.tray->setSignalSpeed(FAST_SIGNAL);
                 } else {
                     countdownClock.expired = true;
                 }
@@ -83,11 +84,11 @@ void DeflectorCursor::update() {
         if (!target.visited && changeable) {
             if (kind == TileKind::DEFLECTOR) {
                 startBusy(REMOVE_PAUSE);
-                game.removeSound->play();
+                play.removeSound->play();
                 target.tile = heldKind == -1 ? TILE_GRASS : heldKind + TILE_FIRST_DEFLECTOR;
                 heldKind = -1;
             } else if (heldKind != -1) {
-                game.placeSound->play();
+                play.placeSound->play();
                 shortPause();
                 target.tile = heldKind + TILE_FIRST_DEFLECTOR;
                 heldKind = -1;

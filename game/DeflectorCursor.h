@@ -5,11 +5,11 @@
 
 #include "gfx/Actor.h"
 
-class Game;
+struct PlayContext;
 
 class DeflectorCursor : public Actor {
 public:
-    explicit DeflectorCursor(Game& game);
+    explicit DeflectorCursor(PlayContext& play);
     ~DeflectorCursor() override;
     void move() override;
     void update() override;
@@ -18,11 +18,8 @@ public:
     void startBusy(int32_t frames);
     void shortPause();
 
-    // Raised by a pulse that stops the signal; ends the game.
-    bool& signalStopped() { return spareFlag; }
-
     bool busy = false;     // a long pause runs; the tray hides its offer
     int32_t heldKind = -1; // deflector kind in the hand, -1 for none
     int32_t pauseFrames = 0;
-    Game& game;
+    PlayContext& play;
 };

@@ -4,12 +4,13 @@
 #include "engine/Random.h"
 #include "game/CountdownClock.h"
 #include "game/DeflectorCursor.h"
-#include "game/Game.h"
+#include "game/ImageSets.h"
+#include "game/PlayContext.h"
 #include "game/SignalPulse.h"
 #include "gfx/ActorList.h"
 #include "sound/SoundEffect.h"
 
-DeflectorTray::DeflectorTray(Game& game) : Actor(&deflectorImages), game(game) {
+DeflectorTray::DeflectorTray(PlayContext& context) : Actor(&deflectorImages), play(context) {
     resetForLevel();
 }
 
@@ -45,12 +46,12 @@ void DeflectorTray::setSignalSpeed(int32_t speed) {
 void DeflectorTray::move() {}
 
 void DeflectorTray::update() {
-    visible = !game.cursor->busy;
+    visible = !play.cursor->busy;
     if (!countdownClock.expired) {
         return;
     }
-    if (!game.transmissionSound->isPlaying() && !game.cursor->signalStopped()) {
-        game.transmissionSound->playBuffered();
+    if (!play.transmissionSound->isPlaying() && !play.signalStopped) {
+        play.transmissionSound->playBuffered();
     }
     emitCounter += 1;
     if (emitCounter < emitInterval) {
@@ -59,5 +60,5 @@ void DeflectorTray::update() {
     currentSpeed = requestedSpeed;
     emitCounter = 0;
     emitInterval = 20 / static_cast<int32_t>(currentSpeed);
-    pulseList.add(new SignalPulse(game));
+    play.pulses->add(new SignalPulse(play));
 }

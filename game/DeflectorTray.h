@@ -5,11 +5,11 @@
 
 #include "gfx/Actor.h"
 
-class Game;
+struct PlayContext;
 
 class DeflectorTray : public Actor {
 public:
-    explicit DeflectorTray(Game& game);
+    explicit DeflectorTray(PlayContext& play);
     ~DeflectorTray() override;
     void move() override;
     void update() override;
@@ -24,5 +24,5 @@ public:
     int32_t emitInterval = 0;
     int32_t emitCounter = 0;
     int32_t offeredKind = 0;
-    Game& game;
+    PlayContext& play;
 };

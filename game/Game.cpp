@@ -1,19 +1,18 @@
 #include "game/Game.h"
 
 #include "engine/GuardedInt.h"
-#include "engine/InputState.h"
+#include "engine/KeyboardState.h"
 #include "engine/MouseState.h"
 #include "engine/Random.h"
 #include "game/ClockColon.h"
 #include "game/CountdownClock.h"
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
 #include "game/TvScreen.h"
-#include "gfx/ActorList.h"
 #include "gfx/Image.h"
-#include "gfx/ImageSet.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
 #include "platform/Time.h"
@@ -22,18 +21,6 @@
 
 uint32_t gamePlayTime = 0;
 uint32_t sessionPlayTime = 0;
-
-ImageSet digitImages;
-ImageSet bannerImages;
-ImageSet screenImages;
-ImageSet deflectorImages;
-ImageSet tileImages;
-ImageSet tvImages;
-ImageSet pulseImages;
-
-ActorList keepAliveList;
-ActorList sceneryList;
-ActorList pulseList;
 
 namespace {
 
@@ -47,14 +34,6 @@ constexpr uint8_t SCORE_PLATE_COLOUR = 73;
 constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 // The play field stays up for the first 30 updates of the game-over hold.
 constexpr int32_t GAME_OVER_SCREEN_BELOW = 40;
-
-// Each set is loaded by the first Game only: loading appends, and every
-// Game draws by the indexes of the first load anyway.
-void loadOnce(ImageSet& set, int id) {
-    if (set.count == 0) {
-        set.load(id);
-    }
-}
 
 // The title and game-over artwork trembles by a few pixels and now and then
 // flickers out for a frame.
@@ -71,7 +50,7 @@ void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
 
 } // namespace
 
-Game::Game(bool& newGameRequested) : newGameRequested(newGameRequested) {
+Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     gameOver = false;
     tamperFlag = false;
     gamePlayTime = 0;
@@ -93,13 +72,7 @@ Game::Game(bool& newGameRequested) : newGameRequested(newGameRequested) {
     titleSound = std::make_unique<SoundEffect>(320, *soundDevice);
     transmissionSound->looping = true;
 
-    loadOnce(digitImages, 256);
-    loadOnce(bannerImages, 246);
-    loadOnce(screenImages, 260);
-    loadOnce(deflectorImages, 261);
-    loadOnce(tileImages, 262);
-    loadOnce(tvImages, 263);
-    loadOnce(pulseImages, 264);
+    loadImageSets();
     background = std::make_unique<Image>();
     background->loadBitmap(257);
     blank = std::make_unique<Image>(50, 100);
@@ -120,10 +93,23 @@ Game::Game(bool& newGameRequested) : newGameRequested(newGameRequested) {
     housesLeftDisplay->alignment = NumberDisplay::ALIGN_RIGHT;
     housesLeftDisplay->minDigits = 2;
 
-    cursor = std::make_unique<DeflectorCursor>(*this);
-    tray = new DeflectorTray(*this);
+    cursor = std::make_unique<DeflectorCursor>(play);
+    tray = new DeflectorTray(play);
     mastTop = new MastTop(blank.get(), screen.get());
-    tv = new TvScreen(*this);
+    tv = new TvScreen(play);
+    play.cursor = cursor.get();
+    play.tray = tray;
+    play.mastTop = mastTop;
+    play.tv = tv;
+    play.scoreDisplay = scoreDisplay.get();
+    play.housesLeftDisplay = housesLeftDisplay.get();
+    play.transmissionSound = transmissionSound.get();
+    play.removeSound = removeSound.get();
+    play.houseSound = houseSound.get();
+    play.stoppedSound = stoppedSound.get();
+    play.placeSound = placeSound.get();
+    play.deflectorSound = deflectorSound.get();
+    play.pulses = &pulseList;
     keepAliveList.add(tray);
     keepAliveList.add(mastTop);
     keepAliveList.add(tv);
@@ -172,8 +158,8 @@ void Game::stopPlayTimer() {
 }
 
 void Game::startLevel() {
-    inputState.poll();
-    inputState.clearEvents();
+    keyboardState.poll();
+    keyboardState.clearEvents();
 
     levelComplete = false;
     int32_t level = levelCounter->countOf();
@@ -210,7 +196,7 @@ void Game::startLevel() {
 }
 
 void Game::update() {
-    inputState.poll();
+    keyboardState.poll();
     mouseState.poll();
     bool click = mouseState.primaryEvent != 0;
 
@@ -250,7 +236,7 @@ void Game::update() {
     tv->transmitting = countdownClock.expired;
     countdownClock.tick();
 
-    if (cursor->signalStopped()) {
+    if (play.signalStopped) {
         livesCounter->add(storedCount(-1));
     }
     if (livesCounter->countOf() <= 0 && !gameOver) {

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-class ActorList;
+#include "game/PlayContext.h"
+#include "gfx/ActorList.h"
+
 class ClockColon;
 class DeflectorCursor;
 class DeflectorTray;
 class GuardedInt;
 class Image;
-class ImageSet;
 class MastTop;
 class NumberDisplay;
 class Screen;
@@ -24,23 +25,6 @@ class TvScreen;
 extern uint32_t gamePlayTime;
 extern uint32_t sessionPlayTime;
 
-// The picture sets, loaded by the first Game and kept for the run.
-extern ImageSet digitImages;     // 256: digits 0..9, the clock colon 10
-extern ImageSet bannerImages;    // 246: texts of the level-complete screen
-extern ImageSet screenImages;    // 260: full-screen backgrounds, photographs, slogan, game over
-extern ImageSet deflectorImages; // 261: offer icons 0..3, carried deflectors 4..7
-extern ImageSet tileImages;      // 262: map tiles
-extern ImageSet tvImages;        // 263: television pictures
-extern ImageSet pulseImages;     // 264: wave fronts by direction
-
-// Holds the tray, mast top and television of every Game until the process
-// ends; never walked.
-extern ActorList keepAliveList;
-// Drawn on the play field: tray, television, clock colon.
-extern ActorList sceneryList;
-// The signal pulses in flight.
-extern ActorList pulseList;
-
 constexpr int32_t GAME_TITLE_HOLD = 20;
 constexpr int32_t GAME_COMPLETE_HOLD = 40;
 constexpr int32_t GAME_OVER_HOLD = 70;
@@ -49,7 +33,7 @@ class Game {
 public:
     // newGameRequested: the shell's flag, raised by a click after game over.
     explicit Game(bool& newGameRequested);
-    virtual ~Game();
+    ~Game();
 
     void update();
     void render();
@@ -91,4 +75,14 @@ public:
     DeflectorTray* tray = nullptr;
     MastTop* mastTop = nullptr;
     TvScreen* tv = nullptr;
+    PlayContext play;
+
+    // Last, so that the actors go before everything they point to.
+    // Holds the tray, mast top and television for the whole game; never
+    // walked.
+    ActorList keepAliveList;
+    // Drawn on the play field: tray, television, clock colon.
+    ActorList sceneryList;
+    // The signal pulses in flight.
+    ActorList pulseList;
 };

@@ -23,7 +23,7 @@ constexpr int TILE_COUNT = 28;
 class LevelMap {
 public:
     LevelMap();
-    virtual ~LevelMap();
+    ~LevelMap();
 
     // Discards the old cells and builds a new random level. Returns the
     // number of houses actually placed, which is houseCount unless the

@@ -6,7 +6,7 @@
 class MapCell {
 public:
     MapCell();
-    virtual ~MapCell();
+    ~MapCell();
 
     int32_t tile = 0;     // index into the tile set, 0..27
     bool visited = false; // a pulse has passed the middle; kept until the next level

@@ -1,6 +1,6 @@
 #include "game/MastTop.h"
 
-MastTop::MastTop(Image* blank, Screen* screen) : Actor(blank, screen) {
+MastTop::MastTop(Image* blank, Screen* target) : Actor(blank, target) {
     setPosition(381, 55, 0);
 }
 

@@ -3,7 +3,8 @@
 #include "game/CountdownClock.h"
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
-#include "game/Game.h"
+#include "game/ImageSets.h"
+#include "game/PlayContext.h"
 #include "game/LevelMap.h"
 #include "game/TvScreen.h"
 #include "gfx/NumberDisplay.h"
@@ -28,13 +29,13 @@ constexpr int32_t TURN[4][4] = {
     /* up    */ {RIGHT, LEFT, BLOCKED, BLOCKED},
 };
 
-bool allHousesLit(Game& game) {
-    return game.housesLeftDisplay->countOf() == 0;
+bool allHousesLit(const PlayContext& play) {
+    return play.housesLeftDisplay->countOf() == 0;
 }
 
 } // namespace
 
-SignalPulse::SignalPulse(Game& game) : Actor(&pulseImages), game(game) {
+SignalPulse::SignalPulse(PlayContext& context) : Actor(&pulseImages), play(context) {
     direction = LEFT;
     selectFrame(direction);
     setPosition(370, 20, 0);
@@ -48,7 +49,7 @@ SignalPulse::SignalPulse(Game& game) : Actor(&pulseImages), game(game) {
 SignalPulse::~SignalPulse() = default;
 
 void SignalPulse::move() {
-    float s = game.tray->currentSpeed;
+    float s = play.tray->currentSpeed;
     switch (direction) {
     case RIGHT: moveBy(s, 0, 0); break;
     case DOWN: moveBy(0, s, 0); break;
@@ -74,20 +75,20 @@ void SignalPulse::update() {
     MapCell& here = levelMap.cell(i);
     int32_t tile = here.tile;
     TileKind kind = levelMap.kindOf(tile);
-    bool allLit = allHousesLit(game);
+    bool allLit = allHousesLit(play);
 
     // The first pulse through a house only marks it; the next one lights it
     // and handles the cell again next frame as a lit house.
     if (here.visited && kind == TileKind::HOUSE) {
-        game.scoreDisplay->add(storedCount(10));
+        play.scoreDisplay->add(storedCount(10));
         int32_t minutes = countdownClock.minutesLeft();
         if (minutes > 0) {
-            game.scoreDisplay->add(storedCount(minutes));
+            play.scoreDisplay->add(storedCount(minutes));
         }
-        game.houseSound->play();
+        play.houseSound->play();
         here.tile = tile + 1;
-        game.tv->houseReached() = true;
-        game.housesLeftDisplay->add(storedCount(-1));
+        play.tv->houseReached = true;
+        play.housesLeftDisplay->add(storedCount(-1));
         return;
     }
 
@@ -122,18 +123,18 @@ void SignalPulse::update() {
     if (!here.visited) {
         here.visited = true;
         if (kind == TileKind::DEFLECTOR) {
-            game.deflectorSound->play();
+            play.deflectorSound->play();
         }
     }
 }
 
 void SignalPulse::stopSignal() {
     // Once every house is lit nothing can stop the signal any more.
-    if (allHousesLit(game)) {
+    if (allHousesLit(play)) {
         return;
     }
-    game.transmissionSound->stop();
-    game.stoppedSound->play();
+    play.transmissionSound->stop();
+    play.stoppedSound->play();
     setBlinking(true);
-    game.cursor->signalStopped() = true;
+    play.signalStopped = true;
 }

@@ -4,11 +4,11 @@
 
 #include "gfx/Actor.h"
 
-class Game;
+struct PlayContext;
 
 class SignalPulse : public Actor {
 public:
-    explicit SignalPulse(Game& game);
+    explicit SignalPulse(PlayContext& play);
     ~SignalPulse() override;
     void move() override;
     void update() override;
@@ -20,5 +20,5 @@ public:
     int32_t originX = 0;
     int32_t originY = 0;
     int32_t direction = 2; // 0 right, 1 down, 2 left, 3 up
-    Game& game;
+    PlayContext& play;
 };

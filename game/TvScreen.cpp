@@ -1,9 +1,10 @@
 #include "game/TvScreen.h"
 
-#include "game/Game.h"
+#include "game/ImageSets.h"
+#include "game/PlayContext.h"
 #include "gfx/NumberDisplay.h"
 
-TvScreen::TvScreen(Game& game) : Actor(&tvImages), game(game) {
+TvScreen::TvScreen(PlayContext& context) : Actor(&tvImages), play(context) {
     setPosition(378, 225, 0);
 }
 
@@ -12,7 +13,7 @@ TvScreen::~TvScreen() = default;
 void TvScreen::reset() {
     idleFrame = 0;
     transmitting = false;
-    houseReached() = false;
+    houseReached = false;
     removalMark = false;
     pictureCountdown = 0;
 }
@@ -31,9 +32,9 @@ void TvScreen::draw() {
         return;
     }
     visible = true;
-    if (houseReached()) {
+    if (houseReached) {
         pictureCountdown = 11;
-        houseReached() = false;
+        houseReached = false;
     } else if (pictureCountdown == 0) {
         selectFrame(idleFrame);
     } else if (pictureCountdown == 10) {
@@ -48,7 +49,7 @@ void TvScreen::draw() {
         selectFrame(5);
     }
     // After the last house the clear picture stays.
-    bool allLit = game.housesLeftDisplay->countOf() == 0;
+    bool allLit = play.housesLeftDisplay->countOf() == 0;
     if (pictureCountdown > 0 && !(allLit && pictureCountdown <= 5)) {
         pictureCountdown -= 1;
     }

@@ -5,22 +5,21 @@
 
 #include "gfx/Actor.h"
 
-class Game;
+struct PlayContext;
 
 class TvScreen : public Actor {
 public:
-    explicit TvScreen(Game& game);
+    explicit TvScreen(PlayContext& play);
     ~TvScreen() override;
     void draw() override;
     void move() override;
     void update() override;
     void reset();
 
-    // Raised by a pulse that lights a house.
-    bool& houseReached() { return spareFlag; }
-
     bool transmitting = false;
+    // Raised by a pulse that lights a house.
+    bool houseReached = false;
     int32_t idleFrame = 0;
     int32_t pictureCountdown = 0;
-    Game& game;
+    PlayContext& play;
 };

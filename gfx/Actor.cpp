@@ -1,12 +1,11 @@
 #include "gfx/Actor.h"
 
-Actor::Actor(ImageSet* imageSet) : Sprite(imageSet) { initActor(); }
+Actor::Actor(ImageSet* pictures) : Sprite(pictures) { initActor(); }
 
-Actor::Actor(Image* image, Screen* screen) : Sprite(image, screen) { initActor(); }
+Actor::Actor(Image* picture, Screen* target) : Sprite(picture, target) { initActor(); }
 
 void Actor::initActor() {
     velocity = Vector3{0, 0, 0};
-    spareFlag = false;
     setBlinkPeriod(1);
     setBlinking(false);
 }

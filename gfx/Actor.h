@@ -21,7 +21,6 @@ public:
     // n frames shown, n hidden, and the cycle restarted.
     void setBlinkPeriod(int32_t n);
 
-    bool spareFlag = false; // each kind of actor gives it its own meaning
     Vector3 velocity;
     bool blinking = false;
     int32_t blinkShownFrames = 1;

@@ -116,7 +116,7 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
 
 Image::Image() { resize(16, 16); }
 
-Image::Image(int32_t width, int32_t height) { resize(width, height); }
+Image::Image(int32_t newWidth, int32_t newHeight) { resize(newWidth, newHeight); }
 
 Image::Image(const ResourceName& name) {
     resize(16, 16);

@@ -11,7 +11,7 @@ class ResourceStream;
 class ImageSet {
 public:
     ImageSet() = default;
-    virtual ~ImageSet();
+    ~ImageSet();
     ImageSet(const ImageSet&) = delete;
     ImageSet& operator=(const ImageSet&) = delete;
 

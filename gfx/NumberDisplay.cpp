@@ -3,7 +3,7 @@
 #include "gfx/ImageSet.h"
 #include "gfx/Screen.h"
 
-NumberDisplay::NumberDisplay(ImageSet* digits, Screen* screen) : digits(digits), screen(screen) {}
+NumberDisplay::NumberDisplay(ImageSet* digitSet, Screen* target) : digits(digitSet), screen(target) {}
 
 void NumberDisplay::setPosition(int32_t x, int32_t y) {
     anchorX = x;

@@ -4,9 +4,9 @@
 #include <string>
 
 struct ResourceName {
-    ResourceName(int id) : id(id) {}
-    ResourceName(const char* text) : text(text), isText(true) {}
-    ResourceName(std::string text) : text(std::move(text)), isText(true) {}
+    ResourceName(int number) : id(number) {}
+    ResourceName(const char* name) : text(name), isText(true) {}
+    ResourceName(std::string name) : text(std::move(name)), isText(true) {}
 
     int id = 0;
     std::string text;

@@ -6,7 +6,7 @@
 Screen* theScreen = nullptr;
 bool paletteRealizeRequested = false;
 
-Screen::Screen(int32_t width, int32_t height) : Image(width, height) {
+Screen::Screen(int32_t newWidth, int32_t newHeight) : Image(newWidth, newHeight) {
     // No pixels until create: the platform owns the back buffer's memory.
     delete[] pixels;
     pixels = nullptr;

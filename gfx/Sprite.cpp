@@ -4,15 +4,15 @@
 #include "gfx/ImageSet.h"
 #include "gfx/Screen.h"
 
-Sprite::Sprite(ImageSet* imageSet) : screen(theScreen), imageSet(imageSet) {
+Sprite::Sprite(ImageSet* pictures) : screen(theScreen), imageSet(pictures) {
     selectFrame(0);
     removalMark = false;
     visible = true;
     setPosition(100, 100, 100);
 }
 
-Sprite::Sprite(Image* image, Screen* screen) : screen(screen) {
-    setImage(image);
+Sprite::Sprite(Image* picture, Screen* target) : screen(target) {
+    setImage(picture);
     removalMark = false;
     visible = true;
     setPosition(100, 100, 100);

@@ -1,8 +1,6 @@
-// The program's only network code: one session and one connection to the
-// platform's web server, one POST exchange, everything closed again. The
-// HTTP library is loaded by name the first time it is needed and kept for
-// the process once all seven of its calls were found. Failures go into the
-// submission record's resultCode and resultText.
+// The program's only network code: one POST exchange with the platform's
+// web server, through the platform's HTTP door. Failures go into the
+// submission record's resultCode and resultText, in words a player can read.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -12,37 +10,25 @@
 
 struct ScoreSubmission;
 
-constexpr const char* HTTP_LIBRARY_NAME = "WinINet";
 constexpr const char* HTTP_USER_AGENT = "ZavaDave";
-constexpr uint32_t HTTP_READ_BYTES = 16383; // one read, into a buffer of 16384
-constexpr uint32_t HTTP_ERROR_BUFFER_BYTES = 8192;
+constexpr uint32_t HTTP_READ_BYTES = 16383; // the reply is read once, into a buffer of 16384
 
 class HttpSession {
 public:
-    HttpSession() = default;
-    virtual ~HttpSession() = default;
-
-    // Loads the library if needed, opens the session and connects to the
-    // platform's web server. False with the record's result set on failure.
+    // Takes the platform's web server from the configuration. False with the
+    // record's result set when the configured server is not usable: a
+    // password must never go to a server the player did not choose.
     bool open(ScoreSubmission& record);
-    // One POST exchange on the open connection. The reply text, or nothing
-    // when the request did not go out or no reply could be read (the error
-    // is then in the record). Every step is tried on the handles there are,
-    // so the record ends with the last failure.
+    // One POST exchange with the open server. The reply, at most 16383
+    // bytes of it, or nothing when none arrived (the reason is then in the
+    // record).
     std::optional<std::string> postRequest(ScoreSubmission& record, const std::string& path, const std::string& header,
         const std::string& body);
-    // Closes the connection, then the session.
     void close();
-    // resultText = the library's last response text (127 characters at
-    // most), resultCode = RESULT_TRANSPORT_ERROR.
-    void recordLastResponse(ScoreSubmission& record);
 
-    bool ready = false; // all seven calls found
-    platform::HttpLibrary* library = nullptr;
-    platform::HttpFunctions functions;
-    platform::HttpHandle session = 0;
-    platform::HttpHandle connection = 0;
-    platform::HttpHandle request = 0;
+    bool isOpen = false;
+    int lastStatus = 0;           // the HTTP status of the last reply
+    platform::HttpRequest server; // where the open session's requests go
 };
 
 // The one session of the process.

@@ -170,14 +170,30 @@ bool postScore(ScoreSubmission& record) {
     std::string body = buildScoreForm(record, speed, integrity, programFileLength);
     std::optional<std::string> reply = httpSession.postRequest(record, SCORE_PATH, FORM_HEADER, body);
     record.replyArrived = reply.has_value();
+    record.replyStatus = reply ? httpSession.lastStatus : 0;
     if (reply) readScoreReply(record, *reply);
     return record.resultCode == 0;
 }
 
+bool isKnownReplyCode(int32_t code) { return code >= 0 && code <= 3; }
+
+std::string failureReason(const ScoreSubmission& record) {
+    if (!record.replyArrived) return record.resultText;
+    // An error page is mostly markup: its first line and status say enough.
+    std::string firstLine = record.resultText.substr(0, record.resultText.find_first_of("\r\n"));
+    if (firstLine.size() > 80) firstLine = firstLine.substr(0, 80) + "...";
+    std::string status = record.replyStatus == 200 || record.replyStatus == 0 ? std::string()
+                                                                              : " (HTTP " + std::to_string(record.replyStatus) + ")";
+    return "Servern svarade / The server answered" + status + ": " + (firstLine.empty() ? "\"\"" : firstLine);
+}
+
 int32_t submitScore(ScoreSubmission& record) {
     record.replyArrived = false;
+    record.replyStatus = 0;
     if (!httpSession.open(record)) return -1;
     postScore(record);
     httpSession.close();
+    // Without the library nothing was opened, as when opening fails.
+    if (record.resultCode == RESULT_NO_HTTP) return -1;
     return record.resultCode == 0 ? 0 : -2;
 }

@@ -17,6 +17,14 @@ constexpr int32_t RESULT_TRANSPORT_ERROR = -100; // the exchange failed on the w
 // A reply that does not begin with a number (an HTML error page, a proxy's
 // notice) is no answer of ours: it must never pass for an acceptance.
 constexpr int32_t RESULT_NOT_A_NUMBER = -101;
+// The configured server is not a usable address: nothing was sent.
+constexpr int32_t RESULT_BAD_SERVER = -102;
+// The program was asked to end during the exchange.
+constexpr int32_t RESULT_CANCELLED = -103;
+
+// The first numbers the score server answers with and the dialog acts on.
+// Anything else (an error page, a refusal of its own) submitted nothing.
+bool isKnownReplyCode(int32_t code);
 
 // The submission record, one for the process. The texts are UTF-8 here and
 // go to the server in Windows-1252.
@@ -31,10 +39,11 @@ struct ScoreSubmission {
     int32_t resultCode = 0;
     std::string resultText;    // the reply, or what went wrong
     int32_t versionGameId = 1; // the second line of the last reply, or 0
-    // Whether the last attempt got any reply from the server. When none
-    // came, nothing was submitted and the best score is kept for another
-    // attempt.
+    // Whether the last attempt got any reply from the server, and its HTTP
+    // status. Only a reply with a known code is a submission; otherwise the
+    // best score is kept for another attempt.
     bool replyArrived = false;
+    int replyStatus = 0;
 };
 
 extern ScoreSubmission submissionRecord;
@@ -76,3 +85,6 @@ extern uint32_t programFileLength;
 uint32_t fileIntegrityOf(const std::string& path, uint32_t& length);
 // Removes blanks, tabs, carriage returns and line feeds from both ends.
 void trimReply(std::string& reply);
+// Why the last attempt submitted nothing, for the player: the transport's
+// reason, or what the server answered instead of one of its codes.
+std::string failureReason(const ScoreSubmission& record);

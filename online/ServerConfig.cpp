@@ -46,13 +46,37 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-void overrideHost(const char* variable, std::string& host) {
-    std::string value = environment(variable);
-    if (isHostName(value)) host = value;
+// What the player is told about a setting that cannot be used. The value is
+// shown only as far as it is printable and short.
+std::string problemWith(const char* variable, const std::string& value) {
+    std::string shown;
+    for (unsigned char c : value) {
+        if (shown.size() >= 60) {
+            shown += "...";
+            break;
+        }
+        shown += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    return std::string(variable) + " är ogiltig / is invalid: \"" + shown + "\"";
 }
 
-std::string portSuffix(uint16_t port) {
-    return port == SERVER_DEFAULT_PORT ? std::string() : ":" + std::to_string(port);
+void overrideHost(const char* variable, std::string& host, std::string& problem) {
+    std::string value = environment(variable);
+    if (value.empty()) return;
+    if (isHostName(value)) host = value;
+    else problem = problemWith(variable, value);
+}
+
+uint32_t timeoutSeconds(uint32_t fallback) {
+    std::string text = environment("DIDAVAV_HTTP_TIMEOUT_SECONDS");
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+    uint32_t seconds = static_cast<uint32_t>(std::stoul(text));
+    if (seconds < 1 || seconds > 3600) return fallback;
+    return seconds < fallback ? seconds : fallback;
+}
+
+std::string portSuffix(uint16_t port, bool tls) {
+    return port == (tls ? SERVER_DEFAULT_TLS_PORT : SERVER_DEFAULT_PORT) ? std::string() : ":" + std::to_string(port);
 }
 
 } // namespace
@@ -77,6 +101,26 @@ bool parseServerAddress(const std::string& text, std::string& host, uint16_t& po
     return true;
 }
 
+bool parseServerSetting(const std::string& text, std::string& host, uint16_t& port, bool& tls) {
+    std::string rest = text;
+    bool secure = false;
+    if (rest.rfind("https://", 0) == 0) {
+        secure = true;
+        rest = rest.substr(8);
+    } else if (rest.rfind("http://", 0) == 0) {
+        rest = rest.substr(7);
+    }
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    std::string name;
+    uint16_t number = 0;
+    if (!parseServerAddress(rest, name, number)) return false;
+    if (secure && rest.find(':') == std::string::npos) number = SERVER_DEFAULT_TLS_PORT;
+    host = name;
+    port = number;
+    tls = secure;
+    return true;
+}
+
 bool parseScrambleKey(const std::string& text, std::array<uint8_t, 8>& key) {
     if (text.size() != 16) return false;
     std::array<uint8_t, 8> bytes{};
@@ -96,10 +140,14 @@ void reloadServerConfig() {
     fresh.digitalTvHost = DIDAVAV_DEFAULT_DTV_HOST;
     parseScrambleKey(DIDAVAV_DEFAULT_SCRAMBLE_KEY, fresh.scrambleKey);
 
-    parseServerAddress(environment("DIDAVAV_SERVER"), fresh.serverHost, fresh.serverPort);
-    overrideHost("DIDAVAV_SPONSOR_HOST", fresh.sponsorHost);
-    overrideHost("DIDAVAV_DTV_HOST", fresh.digitalTvHost);
+    std::string server = environment("DIDAVAV_SERVER");
+    if (!server.empty() && !parseServerSetting(server, fresh.serverHost, fresh.serverPort, fresh.serverTls))
+        fresh.serverProblem = problemWith("DIDAVAV_SERVER", server);
+    overrideHost("DIDAVAV_SPONSOR_HOST", fresh.sponsorHost, fresh.sponsorProblem);
+    overrideHost("DIDAVAV_DTV_HOST", fresh.digitalTvHost, fresh.digitalTvProblem);
     parseScrambleKey(environment("DIDAVAV_SCRAMBLE_KEY"), fresh.scrambleKey);
+    fresh.connectSeconds = timeoutSeconds(HTTP_CONNECT_SECONDS);
+    fresh.replySeconds = timeoutSeconds(HTTP_REPLY_SECONDS);
 
     config = fresh;
     loaded = true;
@@ -113,7 +161,7 @@ const ServerConfig& serverConfig() {
 std::string platformPageUrl(const std::string& path) {
     const ServerConfig& c = serverConfig();
     std::string relative = !path.empty() && path[0] == '/' ? path.substr(1) : path;
-    return "http://" + c.serverHost + portSuffix(c.serverPort) + "/" + relative;
+    return (c.serverTls ? "https://" : "http://") + c.serverHost + portSuffix(c.serverPort, c.serverTls) + "/" + relative;
 }
 
 std::string sponsorHomeUrl() { return "http://" + serverConfig().sponsorHost + "/"; }

@@ -40,17 +40,17 @@ const uint16_t HIGH_CONTROLS[32] = {
     0x0178,
 };
 
-char encode(uint32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+// The byte of a character, or nothing when the code page has none.
+int encode(uint32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
     for (int i = 0; i < 32; ++i)
-        if (HIGH_CONTROLS[i] != 0 && HIGH_CONTROLS[i] == code) return static_cast<char>(0x80 + i);
-    return '?';
+        if (HIGH_CONTROLS[i] != 0 && HIGH_CONTROLS[i] == code) return 0x80 + i;
+    return -1;
 }
 
-} // namespace
-
-std::string toWindows1252(const std::string& utf8) {
-    std::string out;
+// Into `out`; false when some character had to become '?'.
+bool convert(const std::string& utf8, std::string& out) {
+    bool whole = true;
     size_t at = 0;
     while (at < utf8.size() && utf8[at] != '\0') {
         unsigned char lead = static_cast<unsigned char>(utf8[at]);
@@ -72,11 +72,27 @@ std::string toWindows1252(const std::string& utf8) {
         if (proper && length > 1 && code < SMALLEST[length]) proper = false;
         if (!proper) {
             out += '?';
+            whole = false;
             ++at;
             continue;
         }
-        out += encode(code);
+        int byte = encode(code);
+        if (byte < 0) whole = false;
+        out += static_cast<char>(byte < 0 ? '?' : byte);
         at += static_cast<size_t>(length);
     }
+    return whole;
+}
+
+} // namespace
+
+std::string toWindows1252(const std::string& utf8) {
+    std::string out;
+    convert(utf8, out);
     return out;
+}
+
+bool fitsWindows1252(const std::string& utf8) {
+    std::string out;
+    return convert(utf8, out);
 }

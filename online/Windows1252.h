@@ -6,3 +6,6 @@
 // UTF-8 into Windows-1252. A character Windows-1252 does not have, and a
 // byte that is not proper UTF-8, becomes '?'. The text ends at a NUL.
 std::string toWindows1252(const std::string& utf8);
+// Whether every character of a UTF-8 text has a byte in Windows-1252, so
+// that toWindows1252 carries it unchanged.
+bool fitsWindows1252(const std::string& utf8);

@@ -12,7 +12,6 @@ namespace platform {
 enum : uint32_t {
     DLG_INITDIALOG = 0x0110, // before the dialog is first shown
     DLG_COMMAND = 0x0111,    // a button (id in wParam), Enter (the default button's id), Esc or the close box (2)
-    DLG_CTLCOLOR = 0x0138,   // a read-only edit asks for its colours (control id in wParam)
     DLG_IDLE = 0x0121,       // the modal loop runs; sent regularly while nothing else happens
 };
 
@@ -59,9 +58,14 @@ struct DialogColours {
 
 class Dialog; // the running dialog, owned by the platform
 
-// Returns 0 for the default handling. For DLG_CTLCOLOR a procedure that
-// fills `colours` (passed as lParam, a DialogColours*) returns 1.
+// Returns 0 for the default handling.
 using DialogProcedure = intptr_t (*)(Dialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Fills the colours a read-only edit is drawn in.
+using ControlColours = void (*)(DialogColours& colours);
+// Gives one read-only edit colours of its own instead of the dialog's look;
+// null gives it back the dialog's look. Usually set on DLG_INITDIALOG.
+void setControlColours(Dialog* dialog, int controlId, ControlColours colours);
 
 // Runs the dialog modally until the procedure calls endDialog; returns the
 // value given to endDialog.

@@ -1,61 +1,61 @@
-// The HTTP library the game loads by name at run time, only when a score is
-// submitted, so that it starts and plays on a machine without it. Its seven
-// calls are those of one POST exchange, with the call semantics the game was
-// written against; handles are opaque and 0 is none.
+// One HTTP exchange with a web server: a request goes in, and out comes one
+// of three things: the HTTP library is missing, the exchange failed on the
+// way (with its reason), or the server's reply (status and body). Whatever
+// status the reply has, it is a reply; the game reads the body.
 //
-// Semantics the game relies on:
-// - internetOpen makes a session; access type 0 uses the system's proxy
-//   settings (the standard proxy environment variables), 1 goes direct.
-// - internetConnect only remembers the server; nothing goes on the wire.
-// - httpOpenRequest makes a request on a connection; httpSendRequest sends
-//   it and waits for the reply, returning 1 when one arrived, whatever its
-//   HTTP status. The reply body is then read with internetReadFile.
-// - Every call returns 0 (or handle 0) on failure and leaves its reason for
-//   internetGetLastResponseInfo.
-// - Time-outs are finite: about a minute to connect, about half a minute
-//   without data.
+// What every backend promises:
+// - The call blocks the game until it returns, but the backend keeps the
+//   program alive meanwhile: a window keeps answering its events, and a
+//   request to end the program (close box, Alt-F4, SIGTERM, SIGINT) ends the
+//   exchange at once with CANCELLED; the backend then ends the program as it
+//   does everywhere else, once the game's code has unwound.
+// - The time-outs are deadlines, not silences: connectSeconds for the
+//   connection to stand, replySeconds for the whole reply after that. A
+//   server that trickles its reply byte by byte fails all the same.
+// - The library is looked for on every call until it is found once; then
+//   it stays for the process.
+// - At most maxReplyBytes of the body are kept; a longer reply is cut there
+//   and still counts as a reply.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-using HttpHandle = uintptr_t;
-
-constexpr uint32_t HTTP_ACCESS_PRECONFIG = 0; // the system's proxy settings
-constexpr uint32_t HTTP_ACCESS_DIRECT = 1;
-constexpr uint32_t HTTP_SERVICE_HTTP = 3;
-
-struct HttpLibrary; // opened library, owned by the platform
-
-// Opens the library by the game's name for it. Null when it cannot be
-// loaded. A library once opened stays loaded for the process.
-HttpLibrary* loadHttpLibrary(const std::string& name);
-
-// The seven entry points, resolved by name ("InternetOpenA",
-// "InternetConnectA", "InternetReadFile", "InternetGetLastResponseInfoA",
-// "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"). Each is
-// null when the library lacks it.
-struct HttpFunctions {
-    HttpHandle (*internetOpen)(const char* agent, uint32_t accessType, const char* proxy, const char* bypass, uint32_t flags) = nullptr;
-    HttpHandle (*internetConnect)(HttpHandle session, const char* host, uint16_t port, const char* user, const char* password, uint32_t service, uint32_t flags, uintptr_t context) = nullptr;
-    // Copies at most toRead bytes of the reply into buffer; *read is how
-    // many. 1 on success (0 bytes at the end of the reply), 0 on failure.
-    int (*internetReadFile)(HttpHandle request, void* buffer, uint32_t toRead, uint32_t* read) = nullptr;
-    // The text of the last failure or response into buffer, NUL-terminated
-    // and cut to *bufferLength - 1 bytes; *bufferLength becomes its length
-    // and *error the failure number (0 for none). 1 on success.
-    int (*internetGetLastResponseInfo)(uint32_t* error, char* buffer, uint32_t* bufferLength) = nullptr;
-    // version, referrer and acceptTypes may be null (the defaults).
-    HttpHandle (*httpOpenRequest)(HttpHandle connection, const char* verb, const char* path, const char* version, const char* referrer, const char** acceptTypes, uint32_t flags, uintptr_t context) = nullptr;
-    // headers: header lines without a final line end, headersLength
-    // characters long. 1 when a reply arrived.
-    int (*httpSendRequest)(HttpHandle request, const char* headers, uint32_t headersLength, const void* body, uint32_t bodyLength) = nullptr;
-    // Closes a session, connection or request. 1 on success.
-    int (*internetCloseHandle)(HttpHandle handle) = nullptr;
+struct HttpRequest {
+    std::string method = "POST";
+    std::string host; // a host name or address, nothing else
+    uint16_t port = 80;
+    bool tls = false;                 // https: the server's certificate is checked
+    std::string path = "/";           // from the server's root, with the slash
+    std::vector<std::string> headers; // "Name: value" lines, without line ends
+    std::string body;
+    std::string userAgent;
+    bool systemProxy = true; // the system's proxy settings; false goes direct
+    uint32_t connectSeconds = 60;
+    uint32_t replySeconds = 30;
+    size_t maxReplyBytes = 65536;
 };
 
-// Resolves one entry point by name into `functions`. False when missing.
-bool resolveHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions);
+enum class HttpOutcome : uint8_t {
+    LIBRARY_MISSING, // nothing was sent; `missingPart` says what was not found
+    FAILED,          // no reply: `failureText` says why
+    CANCELLED,       // the program is asked to end; the exchange was given up
+    REPLY,           // `status` and `body` hold the server's answer
+};
+
+struct HttpResult {
+    HttpOutcome outcome = HttpOutcome::FAILED;
+    // LIBRARY_MISSING: empty when the library itself is missing, else the
+    // name of the call the library lacks.
+    std::string missingPart;
+    std::string failureText; // FAILED, CANCELLED: one line, UTF-8
+    int status = 0;
+    std::string body;
+};
+
+HttpResult httpExchange(const HttpRequest& request);
 
 } // namespace platform

@@ -33,7 +33,8 @@ SoundDeviceHandle openSoundDevice();
 void closeSoundDevice(SoundDeviceHandle device);
 
 // A static buffer of `device` for `bytes` bytes of samples in the given
-// format (the body of a WAVE "fmt " chunk, see readSoundFormat). `soundId`
+// format (the body of a WAVE "fmt " chunk: PCM, 1 or 2 channels of 8 or
+// 16 bits). `soundId`
 // names the effect (its resource id). 0 on failure: no device, a format the
 // device cannot play, or fewer than SOUND_BUFFER_MIN_BYTES.
 SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId);
@@ -75,42 +76,8 @@ void playWaveResource(int soundId, const uint8_t* format, uint32_t formatSize, c
 // asks, for the record only.
 void stopWavePlayer(int soundId);
 
-// --- the sample format both backends accept -------------------------------
-
+// The sizes of sample data a static buffer takes.
 constexpr uint32_t SOUND_BUFFER_MIN_BYTES = 4;
 constexpr uint32_t SOUND_BUFFER_MAX_BYTES = 0x0FFFFFFF;
-
-// The fields of a "fmt " chunk body that a static buffer needs.
-struct SoundFormat {
-    uint16_t channels = 0;
-    uint32_t samplesPerSecond = 0;
-    uint32_t bytesPerSecond = 0;
-    uint16_t blockAlign = 0; // bytes of one sample of every channel
-    uint16_t bitsPerSample = 0;
-};
-
-// Reads a PCM format: 1 or 2 channels of 8-bit unsigned or 16-bit signed
-// samples, 100 to 200000 per second, with the block size and byte rate
-// that follow from those. False for anything else, or a body shorter than
-// the 16 bytes that hold them.
-inline bool readSoundFormat(const uint8_t* format, uint32_t size, SoundFormat& out) {
-    if (!format || size < 16) return false;
-    auto u16 = [format](int at) { return static_cast<uint16_t>(format[at] | format[at + 1] << 8); };
-    auto u32 = [&u16](int at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
-    const uint16_t PCM = 1;
-    SoundFormat f;
-    f.channels = u16(2);
-    f.samplesPerSecond = u32(4);
-    f.bytesPerSecond = u32(8);
-    f.blockAlign = u16(12);
-    f.bitsPerSample = u16(14);
-    if (u16(0) != PCM || f.channels < 1 || f.channels > 2) return false;
-    if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
-    if (f.samplesPerSecond < 100 || f.samplesPerSecond > 200000) return false;
-    if (f.blockAlign != f.channels * f.bitsPerSample / 8) return false;
-    if (f.bytesPerSecond != f.samplesPerSecond * f.blockAlign) return false;
-    out = f;
-    return true;
-}
 
 } // namespace platform

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any is missing.
+# Installs the Debian packages that are missing: with no argument what
+# building and playing need (./run.sh), with --test also the test tools
+# (./test.sh).
 set -euo pipefail
+# Building and playing.
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev libimgui-dev libcurl4
-  fonts-dejavu-core xvfb xdotool x11-apps x11-utils imagemagick python3
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
+  build-essential cmake pkg-config
+  libpng-dev zlib1g-dev libsdl2-dev libimgui-dev libfontconfig-dev
+  libcurl4 libcurl4-openssl-dev fonts-dejavu-core xdg-utils
 )
+# The tests, the sanitizer and fuzz builds, and the packaging checks.
+test_packages=(
+  clang libclang-rt-14-dev clang-format pyflakes3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool x11-apps x11-utils imagemagick python3 python3-pil python3-numpy
+  reuse desktop-file-utils appstream lintian debhelper fakeroot
+)
+# The Windows build (mingw-w64) and its tests under Wine.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev zip wine wine64
+)
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${test_packages[@]}" "${windows_packages[@]}")
+elif [ "${1:-}" = "--windows" ]; then
+  packages+=("${windows_packages[@]}")
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

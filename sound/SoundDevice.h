@@ -9,7 +9,7 @@ public:
     // Opens the default device; without one, `available` stays false and
     // nothing is said.
     SoundDevice();
-    virtual ~SoundDevice();
+    ~SoundDevice();
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 

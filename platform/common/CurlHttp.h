@@ -1,9 +1,10 @@
-// The HTTP library of both programs: the seven calls of one POST exchange
-// (platform/Http.h) carried out over libcurl, which is opened with dlopen
-// the first time a score is submitted, so that the game starts and plays
-// on a machine without it. Time-outs: 60 s to connect and 30 s without a
-// byte of the reply, or DIDAVAV_HTTP_TIMEOUT_SECONDS for both.
+// The HTTP exchange of both Linux programs, over libcurl. libcurl is opened
+// with dlopen the first time a score is submitted, so that the game starts
+// and plays on a machine without it; only its headers are used at build
+// time. The exchange runs in small steps so that the caller can keep its
+// window alive and give up at once when the program is asked to end.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,17 @@
 
 namespace platform {
 
-// libcurl, opened on first use and kept for the process. Null when none
-// of the library names can be opened (the next call tries again).
-HttpLibrary* loadCurlHttpLibrary();
-bool resolveCurlHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions);
+// Called about every 50 ms while the exchange runs; false gives it up with
+// CANCELLED and `failureText` "Avbruten / Cancelled".
+using HttpKeepGoing = std::function<bool()>;
+
+// The exchange of platform/Http.h. A libcurl that lacks a call we need
+// counts as none at all: LIBRARY_MISSING with `missingPart` empty.
+HttpResult curlExchange(const HttpRequest& request, const HttpKeepGoing& keepGoing);
 
 // The file names dlopen tries, in order. Tests point it at a name that
 // does not exist to play a machine without libcurl; a library opened before
-// is forgotten (it stays mapped), so the next load uses the new names.
+// is forgotten (it stays mapped), so the next exchange uses the new names.
 void setCurlLibraryNames(std::vector<std::string> names);
 
 } // namespace platform

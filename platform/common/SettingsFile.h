@@ -24,7 +24,7 @@ std::string formatSettingsText(const std::map<std::string, uint32_t>& values);
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);
-    virtual ~SettingsFile() = default;
+    ~SettingsFile() = default;
 
     // Creates the directory if needed and loads the file. False when the
     // directory cannot be written: the key cannot be opened.

@@ -25,13 +25,12 @@ public:
     const DialogTemplate* dialogTemplate = nullptr;
     DialogProcedure procedure = nullptr;
     std::string caption;
-    std::vector<std::string> texts;     // one per control
-    std::vector<DialogColours> colours; // one per control
-    std::vector<bool> ownColours;       // the procedure chose them
-    int focus = -1;                     // index of the focused control
-    bool focusMoved = true;             // give ImGui's keyboard focus to it
-    float scrollLines = 0;              // keyboard scrolling of a focused text
-    std::vector<int> commands;          // buttons pressed in the last frame
+    std::vector<std::string> texts;      // one per control
+    std::vector<ControlColours> colours; // one per control; null: the dialog's look
+    int focus = -1;                      // index of the focused control
+    bool focusMoved = true;              // give ImGui's keyboard focus to it
+    float scrollLines = 0;               // keyboard scrolling of a focused text
+    std::vector<int> commands;           // buttons pressed in the last frame
     bool ended = false;
     intptr_t result = 0;
     int serial = 0; // keeps ImGui ids apart when dialogs nest
@@ -132,7 +131,10 @@ void drawLineEdit(Dialog& dialog, size_t index, const DialogControl& control, Im
 // A multi-line text: wrapped at the control's width like the system's edit,
 // scrolled with the wheel, the scroll bar, or the keys while it has the focus.
 void drawTextBox(Dialog& dialog, size_t index, const DialogControl& control, ImVec2 size) {
-    const platform::DialogColours& colours = dialog.colours[index];
+    platform::DialogColours colours;
+    // A read-only edit left alone looks like the dialog behind it.
+    colours.backRed = 212, colours.backGreen = 208, colours.backBlue = 200;
+    if (dialog.colours[index]) dialog.colours[index](colours);
     float pixel = fieldPixel();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, colourOf(colours.backRed, colours.backGreen, colours.backBlue));
     ImGui::PushStyleColor(ImGuiCol_Text, colourOf(colours.textRed, colours.textGreen, colours.textBlue));
@@ -286,20 +288,6 @@ bool deliverCommands(Dialog& dialog) {
     return !commands.empty();
 }
 
-void askColours(Dialog& dialog) {
-    const auto& controls = dialog.dialogTemplate->controls;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (!isReadOnlyText(controls[i])) continue;
-        platform::DialogColours colours;
-        // A read-only edit the procedure leaves alone looks like the dialog.
-        colours.backRed = 212, colours.backGreen = 208, colours.backBlue = 200;
-        platform::DialogColours asked;
-        if (dialog.procedure(&dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(controls[i].id), reinterpret_cast<intptr_t>(&asked)) == 1)
-            colours = asked;
-        dialog.colours[i] = colours;
-    }
-}
-
 intptr_t messageBoxCommand(Dialog* dialog, uint32_t message, uintptr_t, intptr_t) {
     if (message == platform::DLG_COMMAND) platform::endDialog(dialog, 1);
     return 0;
@@ -315,6 +303,10 @@ size_t characterCount(const std::string& text) {
 } // namespace
 
 bool dialogRunning() { return !stack.empty(); }
+
+void redrawDialogs() {
+    if (!stack.empty()) renderFrame(false, drawDialogs, nullptr);
+}
 
 } // namespace desktop
 
@@ -333,7 +325,6 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
 
     desktop::stack.push_back(&dialog);
     procedure(&dialog, DLG_INITDIALOG, 0, 0);
-    desktop::askColours(dialog);
     while (!dialog.ended) {
         desktop::takeEvents(dialog);
         if (desktop::sessionEnding()) {
@@ -353,6 +344,12 @@ void endDialog(Dialog* dialog, intptr_t result) {
     if (!dialog || dialog->ended) return;
     dialog->ended = true;
     dialog->result = result;
+}
+
+void setControlColours(Dialog* dialog, int controlId, ControlColours colours) {
+    if (!dialog) return;
+    int index = desktop::indexOf(*dialog, controlId);
+    if (index >= 0) dialog->colours[size_t(index)] = colours;
 }
 
 void setDialogCaption(Dialog* dialog, const std::string& text) {

@@ -5,5 +5,8 @@
 namespace desktop {
 
 bool dialogRunning();
+// Draws the open dialogs over the frozen picture again, while the innermost
+// one is busy (the window was uncovered or resized meanwhile).
+void redrawDialogs();
 
 } // namespace desktop

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
+#include "platform/common/SoundFormat.h"
 
 namespace desktop {
 

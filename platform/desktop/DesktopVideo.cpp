@@ -8,9 +8,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/DesktopMenu.h"
+#include "platform/desktop/DialogFont.h"
 #include "platform/desktop/FontGlyphs.h"
 #include "platform/desktop/FrameConversion.h"
 
@@ -18,9 +20,6 @@ namespace desktop {
 
 namespace {
 
-// The dialogs were laid out for an 8-point sans-serif face whose cells are
-// 13 pixels high; DejaVu Sans is the sans-serif every Debian desktop has.
-constexpr const char* FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float CELL_HEIGHT = 13.0f;
 // The largest dialog, in dialog units; every dialog must fit the window.
 constexpr float LARGEST_DIALOG_WIDTH = 276.0f;
@@ -134,10 +133,11 @@ ImFont* addFont(float pixels) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     ImFont* font = nullptr;
-    if (FILE* probe = std::fopen(FONT_PATH, "rb")) {
+    static const std::string fontFile = dialogFontFile();
+    if (FILE* probe = fontFile.empty() ? nullptr : std::fopen(fontFile.c_str(), "rb")) {
         std::fclose(probe);
         static_assert(sizeof(ImWchar) == sizeof(uint16_t), "the glyph ranges are 16-bit characters");
-        font = io.Fonts->AddFontFromFileTTF(FONT_PATH, pixels, nullptr, reinterpret_cast<const ImWchar*>(FONT_GLYPH_RANGES));
+        font = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), pixels, nullptr, reinterpret_cast<const ImWchar*>(FONT_GLYPH_RANGES));
     }
     if (!font) {
         // ImGui's own face still covers Latin-1, so the Swedish texts show.

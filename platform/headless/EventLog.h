@@ -6,12 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/JsonWriter.h"
+
 namespace headless {
 
-// Writes {"event": "<name>", "pass": N<, members>} and a line end, then
-// flushes. `members` are further JSON members, already encoded, without the
-// leading comma (e.g. "\"id\": 290, \"action\": \"play\""); may be empty.
-void emitEvent(const std::string& name, const std::string& members);
+// Starts the line of an event, {"event": "<name>", "pass": N; the caller
+// adds its members and emits it.
+platform::JsonWriter startEvent(const std::string& name);
+// Closes the event's object and writes it and a line end, then flushes.
+void emitEvent(platform::JsonWriter& event);
 
 // The pass stamped on events; the runner keeps it current.
 extern int eventPass;
@@ -19,8 +22,5 @@ extern int eventPass;
 // Where event lines go instead of standard output (tests capture them);
 // empty: standard output, flushed after every line.
 extern std::function<void(const std::string& line)> eventSink;
-
-// A JSON string literal for `text` (UTF-8 in, quotes and escapes added).
-std::string jsonString(const std::string& text);
 
 } // namespace headless

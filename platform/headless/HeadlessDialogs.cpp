@@ -46,17 +46,17 @@ bool isButton(const platform::DialogControl* control) {
 }
 
 void reportOpened(const platform::Dialog& dialog) {
-    std::string texts;
+    auto event = startEvent("dialog");
+    event.number("template", dialog.dialogTemplate->resourceId).string("caption", dialog.caption).open("texts", '{');
     for (const platform::DialogControl& control : dialog.dialogTemplate->controls) {
         if (control.id < 0) continue;
         auto found = dialog.texts.find(control.id);
         std::string text = found == dialog.texts.end() ? std::string() : found->second;
         // A password is never shown, only how long it is.
         if (control.style & platform::STYLE_PASSWORD) text = std::string(characterCount(text), '*');
-        if (!texts.empty()) texts += ", ";
-        texts += jsonString(std::to_string(control.id)) + ": " + jsonString(text);
+        event.string(std::to_string(control.id).c_str(), text);
     }
-    emitEvent("dialog", "\"template\": " + std::to_string(dialog.dialogTemplate->resourceId) + ", \"caption\": " + jsonString(dialog.caption) + ", \"texts\": {" + texts + "}");
+    emitEvent(event.close('}'));
 }
 
 void command(platform::Dialog& dialog, platform::DialogProcedure procedure, int id) {
@@ -96,6 +96,9 @@ void clearDialogAnswers() { answers.clear(); }
 
 namespace platform {
 
+// Nothing is drawn here; the colours matter only on a screen.
+void setControlColours(Dialog*, int, ControlColours) {}
+
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
@@ -127,7 +130,8 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
         dialog.ended = true;
         dialog.result = 0;
     }
-    headless::emitEvent("dialogClosed", "\"template\": " + std::to_string(dialogTemplate.resourceId) + ", \"button\": " + std::to_string(dialog.result));
+    auto event = headless::startEvent("dialogClosed");
+    headless::emitEvent(event.number("template", dialogTemplate.resourceId).number("button", dialog.result));
     return dialog.result;
 }
 
@@ -156,7 +160,8 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
 void refreshDialog(Dialog*) {}
 
 void messageBox(const std::string& text, const std::string& caption) {
-    headless::emitEvent("messageBox", "\"caption\": " + headless::jsonString(caption) + ", \"text\": " + headless::jsonString(text));
+    auto event = headless::startEvent("messageBox");
+    headless::emitEvent(event.string("caption", caption).string("text", text));
 }
 
 } // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/Http.h"
 #ifdef _WIN32
-#include "platform/win32/WinInetHttp.h"
+#include "platform/common/WinInetHttp.h"
 #else
 #include "platform/common/CurlHttp.h"
 #endif
@@ -16,22 +16,17 @@ std::string httpMissingFunction;
 
 namespace platform {
 
-HttpLibrary* loadHttpLibrary(const std::string& name) {
-    if (headless::httpMissing) return nullptr;
+HttpResult httpExchange(const HttpRequest& request) {
+    if (headless::httpMissing || !headless::httpMissingFunction.empty()) {
+        HttpResult result;
+        result.outcome = HttpOutcome::LIBRARY_MISSING;
+        result.missingPart = headless::httpMissing ? std::string() : headless::httpMissingFunction;
+        return result;
+    }
 #ifdef _WIN32
-    return win32::loadWinInetLibrary(name);
+    return winInetExchange(request, nullptr);
 #else
-    (void)name;
-    return loadCurlHttpLibrary();
-#endif
-}
-
-bool resolveHttpFunction(HttpLibrary* library, const char* name, HttpFunctions& functions) {
-    if (name && headless::httpMissingFunction == name) return false;
-#ifdef _WIN32
-    return win32::resolveWinInetFunction(library, name, functions);
-#else
-    return resolveCurlHttpFunction(library, name, functions);
+    return curlExchange(request, nullptr);
 #endif
 }
 

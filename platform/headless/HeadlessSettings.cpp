@@ -66,7 +66,8 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     } else {
         memory[name] = value;
     }
-    emitEvent("settingsWrite", "\"name\": " + jsonString(name) + ", \"value\": " + std::to_string(value));
+    auto event = startEvent("settingsWrite");
+    emitEvent(event.string("name", name).number("value", value));
     return true;
 }
 

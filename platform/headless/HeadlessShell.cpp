@@ -3,6 +3,9 @@
 
 namespace platform {
 
-void openUrl(const std::string& url) { headless::emitEvent("url", "\"url\": " + headless::jsonString(url)); }
+void openUrl(const std::string& url) {
+    auto event = headless::startEvent("url");
+    headless::emitEvent(event.string("url", url));
+}
 
 } // namespace platform

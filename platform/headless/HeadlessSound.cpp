@@ -6,6 +6,7 @@
 
 #include "platform/Sound.h"
 #include "platform/Time.h"
+#include "platform/common/SoundFormat.h"
 #include "platform/headless/EventLog.h"
 
 namespace headless {
@@ -46,7 +47,8 @@ const char* voiceName(platform::SoundVoice voice) {
 }
 
 void report(int soundId, const char* action, const char* voice) {
-    emitEvent("sound", "\"id\": " + std::to_string(soundId) + ", \"action\": " + jsonString(action) + ", \"voice\": " + jsonString(voice));
+    auto event = startEvent("sound");
+    emitEvent(event.number("id", soundId).string("action", action).string("voice", voice));
 }
 
 uint32_t durationMs(const Buffer& b) {

@@ -56,7 +56,7 @@ void complain(int lineNumber, const std::string& text) {
 
 class Runner {
 public:
-    explicit Runner(std::istream& input) : input(input) {}
+    explicit Runner(std::istream& source) : input(source) {}
 
     // Before pass 0 begins, and then after every pass of the main loop.
     void boundary() {
@@ -299,6 +299,7 @@ int main(int argc, char** argv) {
     runner.boundary();
     int exitCode = platform::gameMain();
     headless::passEnded = nullptr;
-    headless::emitEvent("quit", "\"exitCode\": " + std::to_string(exitCode));
+    auto event = headless::startEvent("quit");
+    headless::emitEvent(event.number("exitCode", exitCode));
     return exitCode;
 }

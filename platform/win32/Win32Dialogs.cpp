@@ -2,6 +2,7 @@
 // in memory, and the native message box.
 #include <windows.h>
 
+#include <map>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -15,6 +16,7 @@ public:
     HWND hwnd = nullptr;
     DialogProcedure procedure = nullptr;
     bool ended = false;
+    std::map<int, ControlColours> colours; // controls drawn in colours of their own
     std::vector<HBRUSH> brushes;
 };
 
@@ -121,10 +123,10 @@ void centreOverOwner(HWND dialog) {
 }
 
 INT_PTR colours(Dialog* dialog, HDC dc, HWND control) {
+    auto own = dialog->colours.find(GetDlgCtrlID(control));
+    if (own == dialog->colours.end() || !own->second) return 0;
     platform::DialogColours wanted;
-    int id = GetDlgCtrlID(control);
-    if (dialog->procedure(dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(id), reinterpret_cast<intptr_t>(&wanted)) != 1)
-        return 0;
+    own->second(wanted);
     SetTextColor(dc, RGB(wanted.textRed, wanted.textGreen, wanted.textBlue));
     SetBkColor(dc, RGB(wanted.backRed, wanted.backGreen, wanted.backBlue));
     HBRUSH brush = CreateSolidBrush(RGB(wanted.fillRed, wanted.fillGreen, wanted.fillBlue));
@@ -179,6 +181,13 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
     running.pop_back();
     for (HBRUSH brush : dialog.brushes) DeleteObject(brush);
     return static_cast<intptr_t>(result);
+}
+
+void setControlColours(Dialog* dialog, int controlId, ControlColours colours) {
+    if (!dialog) return;
+    if (colours) dialog->colours[controlId] = colours;
+    else dialog->colours.erase(controlId);
+    if (dialog->hwnd) InvalidateRect(GetDlgItem(dialog->hwnd, controlId), nullptr, TRUE);
 }
 
 void endDialog(Dialog* dialog, intptr_t result) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
+#include "platform/common/SoundFormat.h"
 #include "platform/win32/Win32Window.h"
 
 namespace {
@@ -71,7 +72,9 @@ void put32(std::vector<uint8_t>& out, uint32_t value) {
     put16(out, value >> 16);
 }
 
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 } // namespace
 

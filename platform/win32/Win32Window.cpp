@@ -32,7 +32,9 @@ CursorImage cursorImage;
 HCURSOR cursor = nullptr;
 MSG lastFetched{};
 bool haveFetched = false;
-uint32_t buttonsOnField = 0; // pressed on the field: their release always counts
+uint32_t buttonsOnField = 0;
+bool exchangeRunning = false;
+bool closeHeld = false; // pressed on the field: their release always counts
 
 // The largest scale whose window takes at most 85% of the work area each
 // way, leaving room for the frame, the menu bar and the task bar.
@@ -214,8 +216,20 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_NCCREATE:
         window = hwnd;
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_CREATE:
     case WM_CLOSE:
+        if (exchangeRunning) {
+            closeHeld = true;
+            return 0;
+        }
+        return toGame(message, wParam, lParam);
+    case WM_QUERYENDSESSION:
+        if (exchangeRunning) closeHeld = true;
+        return TRUE;
+    case WM_ENDSESSION:
+        // The session ends: close as from the close box, so the play time is kept.
+        if (wParam && !destroyed) toGame(WM_CLOSE, 0, 0);
+        return 0;
+    case WM_CREATE:
     case WM_ACTIVATE:
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
@@ -297,6 +311,16 @@ HMENU buildMenu(const std::vector<MenuItem>& items, bool bar) {
 } // namespace
 
 HWND mainWindow() { return destroyed ? nullptr : window; }
+
+void setExchangeRunning(bool running) {
+    exchangeRunning = running;
+    if (!running && closeHeld) {
+        closeHeld = false;
+        if (window && !destroyed) PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+}
+
+bool closeRequested() { return closeHeld; }
 FieldLayout fieldLayout() { return layout; }
 HINSTANCE programInstance() { return GetModuleHandleW(nullptr); }
 

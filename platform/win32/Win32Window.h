@@ -26,6 +26,11 @@ void presentLastFrame(HDC dc);
 // The dialog that runs modally now, or null.
 HWND runningDialog();
 
+// While an HTTP exchange runs, a request to close the window is held back
+// and ends the exchange; the window closes when the exchange is over.
+void setExchangeRunning(bool running);
+bool closeRequested();
+
 // Whether the sound is muted by the player (M or F12).
 bool soundMuted();
 void setSoundMuted(bool muted);

@@ -1,25 +1,22 @@
-#include "platform/win32/WinInetHttp.h"
+#include "platform/common/WinInetHttp.h"
 
 #include <windows.h>
 #include <wininet.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
-namespace platform {
-
-struct HttpLibrary {
-    HMODULE module = nullptr;
-};
-
-} // namespace platform
+#include "platform/win32/WideText.h"
 
 namespace platform::win32 {
 
 namespace {
 
-// WinINet's own entry points, as its header declares them.
+// The calls of WinINet we use, resolved by name: the game's seven and the
+// two for time-outs and the reply's status.
 struct WinInet {
+    HMODULE module = nullptr;
     decltype(&InternetOpenA) open = nullptr;
     decltype(&InternetConnectA) connect = nullptr;
     decltype(&InternetReadFile) readFile = nullptr;
@@ -27,92 +24,12 @@ struct WinInet {
     decltype(&HttpOpenRequestA) openRequest = nullptr;
     decltype(&HttpSendRequestA) sendRequest = nullptr;
     decltype(&InternetCloseHandle) closeHandle = nullptr;
-    decltype(&InternetSetOptionA) setOption = nullptr; // optional: time-outs
+    decltype(&InternetSetOptionA) setOption = nullptr;
+    decltype(&HttpQueryInfoA) queryInfo = nullptr;
 };
 
-HttpLibrary* theLibrary = nullptr;
 WinInet inet;
-DWORD lastError = 0; // of the last call that failed, for the record
-
-constexpr DWORD DEFAULT_CONNECT_SECONDS = 60;
-constexpr DWORD DEFAULT_SILENCE_SECONDS = 30;
-
-// Seconds from DIDAVAV_HTTP_TIMEOUT_SECONDS (1..3600), else the default,
-// as in the other programs.
-DWORD timeoutSeconds(DWORD fallback) {
-    const char* text = std::getenv("DIDAVAV_HTTP_TIMEOUT_SECONDS");
-    if (!text || !*text) return fallback;
-    char* end = nullptr;
-    long seconds = std::strtol(text, &end, 10);
-    if (*end != '\0' || seconds < 1 || seconds > 3600) return fallback;
-    return static_cast<DWORD>(seconds);
-}
-
-template <typename T>
-T failed(T result) {
-    if (!result) lastError = GetLastError();
-    return result;
-}
-
-HINTERNET handleOf(HttpHandle handle) { return reinterpret_cast<HINTERNET>(handle); }
-HttpHandle handleOf(HINTERNET handle) { return reinterpret_cast<HttpHandle>(handle); }
-
-HttpHandle internetOpen(const char* agent, uint32_t accessType, const char* proxy, const char* bypass, uint32_t flags) {
-    HINTERNET session = failed(inet.open(agent, accessType, proxy, bypass, flags));
-    if (session && inet.setOption) {
-        // WinINet's own defaults can wait for many minutes on a silent peer.
-        DWORD connect = timeoutSeconds(DEFAULT_CONNECT_SECONDS) * 1000;
-        DWORD silence = timeoutSeconds(DEFAULT_SILENCE_SECONDS) * 1000;
-        inet.setOption(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
-        inet.setOption(session, INTERNET_OPTION_SEND_TIMEOUT, &silence, sizeof silence);
-        inet.setOption(session, INTERNET_OPTION_RECEIVE_TIMEOUT, &silence, sizeof silence);
-    }
-    return handleOf(session);
-}
-
-HttpHandle internetConnect(HttpHandle session, const char* host, uint16_t port, const char* user, const char* password,
-    uint32_t service, uint32_t flags, uintptr_t context) {
-    return handleOf(failed(inet.connect(handleOf(session), host, port, user, password, service, flags, context)));
-}
-
-int internetReadFile(HttpHandle request, void* buffer, uint32_t toRead, uint32_t* read) {
-    DWORD got = 0;
-    BOOL ok = failed(inet.readFile(handleOf(request), buffer, toRead, &got));
-    if (read) *read = ok ? got : 0;
-    return ok ? 1 : 0;
-}
-
-int internetGetLastResponseInfo(uint32_t* error, char* buffer, uint32_t* bufferLength) {
-    if (!buffer || !bufferLength || *bufferLength == 0) return 0;
-    DWORD code = 0;
-    DWORD length = *bufferLength;
-    buffer[0] = '\0';
-    if (!inet.lastResponseInfo(&code, buffer, &length) || length >= *bufferLength) length = 0;
-    if (code == 0) code = lastError;
-    if (length == 0 && code != 0) {
-        // WinINet keeps a text only for some servers' replies; its message
-        // table says what a failed connection or send means.
-        length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            theLibrary ? theLibrary->module : nullptr, code, 0, buffer, *bufferLength, nullptr);
-        while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r' || buffer[length - 1] == ' ')) --length;
-    }
-    buffer[length] = '\0';
-    *bufferLength = length;
-    if (error) *error = code;
-    return 1;
-}
-
-HttpHandle httpOpenRequest(HttpHandle connection, const char* verb, const char* path, const char* version, const char* referrer,
-    const char** acceptTypes, uint32_t flags, uintptr_t context) {
-    return handleOf(failed(inet.openRequest(handleOf(connection), verb, path, version, referrer, acceptTypes, flags, context)));
-}
-
-int httpSendRequest(HttpHandle request, const char* headers, uint32_t headersLength, const void* body, uint32_t bodyLength) {
-    // WinINet takes the body as writable memory but never writes it.
-    return failed(inet.sendRequest(handleOf(request), headers, headersLength, const_cast<void*>(body), bodyLength)) ? 1 : 0;
-}
-
-int internetCloseHandle(HttpHandle handle) { return failed(inet.closeHandle(handleOf(handle))) ? 1 : 0; }
+bool ready = false;
 
 template <typename F>
 bool resolve(HMODULE module, const char* name, F& function) {
@@ -120,31 +37,190 @@ bool resolve(HMODULE module, const char* name, F& function) {
     return function != nullptr;
 }
 
+// Empty when WinINet is ready, else what is missing: the library (an empty
+// part, set in `libraryMissing`) or the name of the first call it lacks.
+bool load(std::string& missingPart) {
+    if (ready) return true;
+    missingPart.clear();
+    if (!inet.module) inet.module = LoadLibraryW(L"wininet.dll");
+    if (!inet.module) return false;
+    struct Entry {
+        const char* name;
+        bool found;
+    } entries[] = {
+        {"InternetOpenA", resolve(inet.module, "InternetOpenA", inet.open)},
+        {"InternetConnectA", resolve(inet.module, "InternetConnectA", inet.connect)},
+        {"InternetReadFile", resolve(inet.module, "InternetReadFile", inet.readFile)},
+        {"InternetGetLastResponseInfoA", resolve(inet.module, "InternetGetLastResponseInfoA", inet.lastResponseInfo)},
+        {"HttpOpenRequestA", resolve(inet.module, "HttpOpenRequestA", inet.openRequest)},
+        {"HttpSendRequestA", resolve(inet.module, "HttpSendRequestA", inet.sendRequest)},
+        {"InternetCloseHandle", resolve(inet.module, "InternetCloseHandle", inet.closeHandle)},
+        {"InternetSetOptionA", resolve(inet.module, "InternetSetOptionA", inet.setOption)},
+        {"HttpQueryInfoA", resolve(inet.module, "HttpQueryInfoA", inet.queryInfo)},
+    };
+    for (const Entry& entry : entries) {
+        if (!entry.found) {
+            missingPart = entry.name;
+            return false;
+        }
+    }
+    ready = true; // kept for the process, like the library the game was written for
+    return true;
+}
+
+// One line saying why a call failed: WinINet's own text of a server's
+// answer if it kept one, else the system's text for the error number.
+std::string failureText(DWORD error) {
+    char buffer[1024];
+    DWORD code = 0, length = sizeof buffer;
+    std::string text;
+    if (inet.lastResponseInfo(&code, buffer, &length) && length > 0 && length < sizeof buffer) text.assign(buffer, length);
+    if (text.empty()) {
+        wchar_t* message = nullptr;
+        DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM |
+                FORMAT_MESSAGE_IGNORE_INSERTS,
+            inet.module, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+        if (n && message) text = narrow(message, static_cast<int>(n));
+        if (message) LocalFree(message);
+    }
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty()) text = "WinINet-fel / WinINet error " + std::to_string(error);
+    return text;
+}
+
+// What the worker and the waiting caller share. The caller may give up and
+// leave; the worker then finishes on its own and the last owner frees it.
+struct Exchange {
+    HttpRequest request;
+    std::mutex lock;
+    HINTERNET session = nullptr;
+    bool abandoned = false; // the handles are closed: every call fails now
+    HttpResult result;
+    HANDLE done = nullptr;
+
+    ~Exchange() {
+        if (done) CloseHandle(done);
+    }
+
+    void abandon() {
+        std::lock_guard<std::mutex> guard(lock);
+        abandoned = true;
+        // Closing the session ends every wait of WinINet on its requests.
+        if (session) inet.closeHandle(session);
+        session = nullptr;
+    }
+};
+
+HttpResult failed(DWORD error) {
+    HttpResult result;
+    result.outcome = HttpOutcome::FAILED;
+    result.failureText = failureText(error);
+    return result;
+}
+
+void setTimeouts(HINTERNET handle, const HttpRequest& request) {
+    DWORD connect = request.connectSeconds * 1000, reply = request.replySeconds * 1000;
+    inet.setOption(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
+    inet.setOption(handle, INTERNET_OPTION_SEND_TIMEOUT, &reply, sizeof reply);
+    inet.setOption(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &reply, sizeof reply);
+}
+
+HttpResult run(Exchange& exchange) {
+    const HttpRequest& request = exchange.request;
+    HINTERNET session = inet.open(request.userAgent.c_str(), request.systemProxy ? INTERNET_OPEN_TYPE_PRECONFIG : INTERNET_OPEN_TYPE_DIRECT,
+        nullptr, nullptr, 0);
+    if (!session) return failed(GetLastError());
+    {
+        std::lock_guard<std::mutex> guard(exchange.lock);
+        if (exchange.abandoned) {
+            inet.closeHandle(session);
+            return failed(ERROR_INTERNET_OPERATION_CANCELLED);
+        }
+        exchange.session = session;
+    }
+    setTimeouts(session, request);
+    HINTERNET connection = inet.connect(session, request.host.c_str(), request.port, "", "", INTERNET_SERVICE_HTTP, 0, 0);
+    if (!connection) return failed(GetLastError());
+    DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI;
+    if (request.tls) flags |= INTERNET_FLAG_SECURE;
+    HINTERNET handle = inet.openRequest(connection, request.method.c_str(), request.path.c_str(), nullptr, nullptr, nullptr, flags, 0);
+    if (!handle) return failed(GetLastError());
+    std::string headers;
+    for (const std::string& line : request.headers) headers += (headers.empty() ? "" : "\r\n") + line;
+    if (!inet.sendRequest(handle, headers.empty() ? nullptr : headers.c_str(), static_cast<DWORD>(headers.size()),
+            const_cast<char*>(request.body.data()), static_cast<DWORD>(request.body.size())))
+        return failed(GetLastError());
+
+    HttpResult result;
+    DWORD status = 0, size = sizeof status;
+    if (inet.queryInfo(handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) result.status = static_cast<int>(status);
+    char buffer[8192];
+    while (result.body.size() < request.maxReplyBytes) {
+        DWORD got = 0;
+        if (!inet.readFile(handle, buffer, sizeof buffer, &got)) return failed(GetLastError());
+        if (got == 0) break;
+        result.body.append(buffer, got);
+    }
+    // A longer reply is cut and still counts as a reply.
+    if (result.body.size() > request.maxReplyBytes) result.body.resize(request.maxReplyBytes);
+    result.outcome = HttpOutcome::REPLY;
+    return result;
+}
+
 } // namespace
 
-HttpLibrary* loadWinInetLibrary(const std::string& name) {
-    if (theLibrary) return theLibrary;
-    HMODULE module = LoadLibraryA(name.c_str());
-    if (!module) return nullptr;
-    // Kept for the process, like the library the game was written for.
-    theLibrary = new HttpLibrary{module};
-    resolve(module, "InternetSetOptionA", inet.setOption);
-    return theLibrary;
-}
-
-bool resolveWinInetFunction(HttpLibrary* library, const char* name, HttpFunctions& functions) {
-    if (!library || !name) return false;
-    HMODULE m = library->module;
-    std::string n = name;
-    if (n == "InternetOpenA") return resolve(m, name, inet.open) && (functions.internetOpen = internetOpen);
-    if (n == "InternetConnectA") return resolve(m, name, inet.connect) && (functions.internetConnect = internetConnect);
-    if (n == "InternetReadFile") return resolve(m, name, inet.readFile) && (functions.internetReadFile = internetReadFile);
-    if (n == "InternetGetLastResponseInfoA")
-        return resolve(m, name, inet.lastResponseInfo) && (functions.internetGetLastResponseInfo = internetGetLastResponseInfo);
-    if (n == "HttpOpenRequestA") return resolve(m, name, inet.openRequest) && (functions.httpOpenRequest = httpOpenRequest);
-    if (n == "HttpSendRequestA") return resolve(m, name, inet.sendRequest) && (functions.httpSendRequest = httpSendRequest);
-    if (n == "InternetCloseHandle") return resolve(m, name, inet.closeHandle) && (functions.internetCloseHandle = internetCloseHandle);
-    return false;
-}
-
 } // namespace platform::win32
+
+namespace platform {
+
+using namespace win32;
+
+HttpResult winInetExchange(const HttpRequest& request, const HttpKeepGoing& keepGoing) {
+    HttpResult missing;
+    missing.outcome = HttpOutcome::LIBRARY_MISSING;
+    if (!load(missing.missingPart)) return missing;
+
+    auto exchange = std::make_shared<Exchange>();
+    exchange->request = request;
+    exchange->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!exchange->done) return failed(GetLastError());
+    std::thread worker([exchange] {
+        HttpResult result = run(*exchange);
+        {
+            std::lock_guard<std::mutex> guard(exchange->lock);
+            if (exchange->session) inet.closeHandle(exchange->session); // and with it the connection and request
+            exchange->session = nullptr;
+            exchange->result = std::move(result);
+        }
+        SetEvent(exchange->done);
+    });
+
+    // The whole exchange has its deadline: the connection's time and the
+    // reply's, with a little room for the system to give its own reason.
+    ULONGLONG deadline = GetTickCount64() + (static_cast<ULONGLONG>(request.connectSeconds) + request.replySeconds + 2) * 1000;
+    HttpResult outcome;
+    for (;;) {
+        if (WaitForSingleObject(exchange->done, 50) == WAIT_OBJECT_0) {
+            std::lock_guard<std::mutex> guard(exchange->lock);
+            outcome = exchange->result;
+            break;
+        }
+        if (keepGoing && !keepGoing()) {
+            exchange->abandon();
+            outcome.outcome = HttpOutcome::CANCELLED;
+            outcome.failureText = "Avbruten / Cancelled";
+            break;
+        }
+        if (GetTickCount64() > deadline) {
+            exchange->abandon();
+            outcome = failed(ERROR_INTERNET_TIMEOUT);
+            break;
+        }
+    }
+    worker.join();
+    return outcome;
+}
+
+} // namespace platform

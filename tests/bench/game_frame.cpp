@@ -13,6 +13,7 @@
 #include "game/CountdownClock.h"
 #include "game/DeflectorTray.h"
 #include "game/Game.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "gfx/ActorList.h"
 #include "gfx/NumberDisplay.h"
@@ -83,10 +84,10 @@ void gameFrame(benchmark::State& state) {
         game->render();
         ++frame;
     }
-    if (game->gameOver || pulseList.count < PREFILL_FRAMES / 3) {
+    if (game->gameOver || game->pulseList.count < PREFILL_FRAMES / 3) {
         state.SkipWithError("the transmission did not run as laid out");
     }
-    state.counters["pulses"] = pulseList.count;
+    state.counters["pulses"] = game->pulseList.count;
 }
 BENCHMARK(gameFrame);
 

@@ -26,5 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool startsWithNumber = at < whole.size() && whole[at] >= '0' && whole[at] <= '9';
     if ((record.resultCode == 0 || record.resultCode == 1) && !startsWithNumber) std::abort();
     if (!startsWithNumber && record.resultCode != RESULT_NOT_A_NUMBER) std::abort();
+
+    // What the player is shown of it: one short line.
+    record.replyArrived = true;
+    record.replyStatus = size > 0 ? 100 + data[0] * 2 : 0;
+    std::string reason = failureReason(record);
+    if (reason.size() > 200 || reason.find_first_of("\r\n") != std::string::npos) std::abort();
     return 0;
 }

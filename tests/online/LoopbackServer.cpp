@@ -73,6 +73,13 @@ void LoopbackServer::answer(int newStatus, std::string newBody) {
     status = newStatus;
     body = std::move(newBody);
     quiet = false;
+    trickleGapMs = 0;
+}
+
+void LoopbackServer::trickle(int newStatus, std::string newBody, int gapMs) {
+    answer(newStatus, std::move(newBody));
+    std::lock_guard<std::mutex> guard(lock);
+    trickleGapMs = gapMs;
 }
 
 void LoopbackServer::stayQuiet() {
@@ -143,15 +150,25 @@ void LoopbackServer::serve(int s) {
         if (!readMore(s, request.body)) break;
 
     std::string reply;
+    size_t headLength = 0;
+    int gapMs = 0;
     {
         std::lock_guard<std::mutex> guard(lock);
         requests.push_back(request);
         reply = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+        headLength = reply.size();
+        reply += body;
+        gapMs = trickleGapMs;
     }
     size_t sent = 0;
     while (sent < reply.size()) {
-        ssize_t n = send(s, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+        if (gapMs > 0 && sent >= headLength) {
+            if (stopping) break;
+            poll(nullptr, 0, gapMs);
+        }
+        size_t piece = gapMs > 0 ? (sent < headLength ? headLength - sent : 1) : reply.size() - sent;
+        ssize_t n = send(s, reply.data() + sent, piece, MSG_NOSIGNAL);
         if (n <= 0) break; // the client stopped reading: it had enough
         sent += static_cast<size_t>(n);
     }

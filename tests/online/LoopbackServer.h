@@ -30,6 +30,8 @@ public:
     void answer(int status, std::string body);
     // Accept the connection, read nothing and say nothing.
     void stayQuiet();
+    // Answer the headers at once, then the body a byte every `gapMs`.
+    void trickle(int status, std::string body, int gapMs);
 
     std::vector<ReceivedRequest> received();
     uint16_t port() const { return listenPort; }
@@ -50,6 +52,7 @@ private:
     int status = 200;
     std::string body = "0";
     bool quiet = false;
+    int trickleGapMs = 0; // 0: the whole reply at once
     std::vector<ReceivedRequest> requests;
     std::vector<int> heldSockets; // quiet connections, closed at the end
     std::thread thread;

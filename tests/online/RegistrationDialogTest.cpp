@@ -84,25 +84,34 @@ protected:
 
 const char* const ACCEPTED = "\"caption\": \"Reg OK\", \"text\": \"Din poäng har registrerats / Your score has been registred\"";
 
+std::string notSent(const std::string& reason) {
+    return "\"caption\": \"Ej skickad / Not sent\", \"text\": \"Poängen kunde inte skickas / The score could not be sent:\\r\\n" + reason + "\"";
+}
+
 TEST_F(RegistrationFlow, RepliesTurnIntoMessagesPagesAndButtonTexts) {
     struct Case {
+        int status;
         const char* reply;
         std::vector<std::string> pages;
-        bool accepted;
+        std::vector<std::string> messages;
         intptr_t closedWith; // 2: still open when the script ran out
         std::string button;
+        bool usedUp; // only an answer the dialog knows submits the score
     };
     const Case cases[] = {
-        {"0", {}, true, 1, "Skickar..."},
-        {"1\r\n12\r\n", {"version.asp?gameid=12"}, true, 1, "Skickar..."},
-        {"2", {"registrera/"}, false, 2, "Försök igen"},
-        {"3", {"getpass.asp?mail=anna%2Btest%26x%3D1@example.se"}, false, 2, "Försök igen"},
-        {"3\n7", {"version.asp?gameid=7", "getpass.asp?mail=anna%2Btest%26x%3D1@example.se"}, false, 1, "Försök igen"},
-        {"<html>Service Unavailable</html>", {}, false, 2, "Försök igen"},
-        {"5", {}, false, 2, "Försök igen"},
+        {200, "0", {}, {ACCEPTED}, 1, "Skickar...", true},
+        {200, "1\r\n12\r\n", {"version.asp?gameid=12"}, {ACCEPTED}, 1, "Skickar...", true},
+        {200, "2", {"registrera/"}, {}, 2, "Försök igen", true},
+        {200, "3", {"getpass.asp?mail=anna%2Btest%26x%3D1@example.se"}, {}, 2, "Försök igen", true},
+        {200, "3\n7", {"version.asp?gameid=7", "getpass.asp?mail=anna%2Btest%26x%3D1@example.se"}, {}, 1, "Försök igen", true},
+        {503, "<html>Service Unavailable</html>\r\n<p>later</p>", {},
+            {notSent("Servern svarade / The server answered (HTTP 503): <html>Service Unavailable</html>")}, 2, "Försök igen", false},
+        {200, "4 refused: too many", {}, {notSent("Servern svarade / The server answered: 4 refused: too many")}, 2, "Försök igen",
+            false},
+        {200, "5", {}, {notSent("Servern svarade / The server answered: 5")}, 2, "Försök igen", false},
     };
     for (const Case& c : cases) {
-        server.answer(200, c.reply);
+        server.answer(c.status, c.reply);
         events.clear();
         buttonTexts.clear();
         bestScore.set(storedCount(120));
@@ -111,18 +120,18 @@ TEST_F(RegistrationFlow, RepliesTurnIntoMessagesPagesAndButtonTexts) {
         std::vector<std::string> expectedPages;
         for (const std::string& path : c.pages) expectedPages.push_back(page(path));
         EXPECT_EQ(eventsOf("url"), expectedPages) << c.reply;
-        EXPECT_EQ(eventsOf("messageBox"), c.accepted ? std::vector<std::string>{ACCEPTED} : std::vector<std::string>{}) << c.reply;
+        EXPECT_EQ(eventsOf("messageBox"), c.messages) << c.reply;
         EXPECT_EQ(closed, c.closedWith) << c.reply;
         ASSERT_FALSE(buttonTexts.empty());
         EXPECT_EQ(buttonTexts[0], c.button) << c.reply;
-        // The server answered: the attempt used the best score up.
-        EXPECT_EQ(bestScore.countOf(), 0) << c.reply;
+        EXPECT_EQ(bestScore.countOf(), c.usedUp ? 0 : 120) << c.reply;
         EXPECT_EQ(submissionRecord.score, 0) << c.reply;
     }
 }
 
-TEST_F(RegistrationFlow, WithoutAReplyTheBestScoreStaysForAnotherAttempt) {
+TEST_F(RegistrationFlow, WithoutAReplyTheBestScoreStaysAndThePlayerLearnsWhy) {
     setenv("DIDAVAV_HTTP_TIMEOUT_SECONDS", "2", 1);
+    reloadServerConfig();
     headless::httpMissing = true;
     run({set(1003, "anna@example.se"), set(1004, "hemligt"), press(1)});
     EXPECT_EQ(eventsOf("url"), std::vector<std::string>{page("dll/")});
@@ -135,11 +144,37 @@ TEST_F(RegistrationFlow, WithoutAReplyTheBestScoreStaysForAnotherAttempt) {
     buttonTexts.clear();
     run({press(1)}); // the fields kept from the last opening
     EXPECT_TRUE(eventsOf("url").empty());
-    EXPECT_TRUE(eventsOf("messageBox").empty());
+    EXPECT_EQ(eventsOf("messageBox"),
+        std::vector<std::string>{notSent("Servern svarade inte i tid / The server did not answer in time")});
     ASSERT_FALSE(buttonTexts.empty());
     EXPECT_EQ(buttonTexts[0], "Försök igen");
     EXPECT_EQ(bestScore.countOf(), 120);
     EXPECT_EQ(submissionRecord.resultCode, RESULT_TRANSPORT_ERROR);
+}
+
+TEST_F(RegistrationFlow, NamesAndPasswordsTheServerCannotReadAreRefused) {
+    struct Case {
+        const char* userName;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"Пётр@пример.рф", "hemligt"},
+        {"anna@example.se", "пароль"},
+        {"anna@example.se", "smile\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        run({set(1003, c.userName), set(1004, c.password), press(1)});
+        std::vector<std::string> boxes = eventsOf("messageBox");
+        ASSERT_EQ(boxes.size(), 1u) << c.userName;
+        EXPECT_NE(boxes[0].find("Western European characters"), std::string::npos) << boxes[0];
+    }
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_EQ(bestScore.countOf(), 120);
+
+    // Windows-1252 has the Swedish letters, the euro sign and the like.
+    run({set(1003, "åsa.öberg@exempel.se"), set(1004, "€ŠŽ"), press(1)});
+    EXPECT_EQ(server.received().size(), 1u);
 }
 
 TEST_F(RegistrationFlow, CaptionFieldsAndEmptyEntries) {

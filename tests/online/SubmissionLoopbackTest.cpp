@@ -175,6 +175,7 @@ struct NoReplyCase {
 
 TEST_F(Submission, WithoutAReplyTheErrorIsRecordedAndTheScoreKept) {
     setenv("DIDAVAV_HTTP_TIMEOUT_SECONDS", "2", 1);
+    reloadServerConfig();
     const NoReplyCase cases[] = {{"a server that never answers", true}, {"no server at all", false}};
     for (const NoReplyCase& c : cases) {
         if (c.quietServer) {
@@ -220,39 +221,68 @@ TEST_F(Submission, WithoutLibcurlTheGameSaysSoAndTriesAgainLater) {
     EXPECT_EQ(server.received().size(), 1u);
 }
 
-TEST(HttpCalls, FailuresLeaveTheirReasonForTheLastResponse) {
-    platform::HttpLibrary* library = platform::loadCurlHttpLibrary();
-    ASSERT_NE(library, nullptr);
-    platform::HttpFunctions f;
-    for (const char* name : {"InternetOpenA", "InternetConnectA", "InternetReadFile", "InternetGetLastResponseInfoA",
-             "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle"})
-        ASSERT_TRUE(platform::resolveCurlHttpFunction(library, name, f)) << name;
-    EXPECT_FALSE(platform::resolveCurlHttpFunction(library, "InternetOpenUrlA", f));
+// The exchange itself, as both programs' backends run it.
+class Exchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+        request.host = "127.0.0.1";
+        request.port = server.port();
+        request.path = "/r0003.asp";
+        request.body = "x=1";
+        request.userAgent = "ZavaDave";
+    }
+    static double secondsSince(std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
 
-    platform::HttpHandle session = f.internetOpen("ZavaDave", platform::HTTP_ACCESS_PRECONFIG, nullptr, nullptr, 0);
-    platform::HttpHandle connection = f.internetConnect(session, "127.0.0.1", LoopbackServer::closedPort(), "", "", platform::HTTP_SERVICE_HTTP, 0, 0);
-    platform::HttpHandle request = f.httpOpenRequest(connection, "POST", "/r0003.asp", nullptr, nullptr, nullptr, 0, 0);
-    ASSERT_NE(request, 0u);
+    LoopbackServer server;
+    platform::HttpRequest request;
+};
 
-    char buffer[16];
-    uint32_t read = 99;
-    EXPECT_EQ(f.internetReadFile(request, buffer, sizeof buffer, &read), 0); // nothing sent yet
-    EXPECT_EQ(read, 0u);
-    EXPECT_EQ(f.httpSendRequest(request, "", 0, "x", 1), 0);
+TEST_F(Exchange, AnyStatusIsAReplyAndNoServerIsAFailureWithItsReason) {
+    server.answer(500, "<html>Internal</html>");
+    platform::HttpResult page = platform::curlExchange(request, nullptr);
+    EXPECT_EQ(page.outcome, platform::HttpOutcome::REPLY);
+    EXPECT_EQ(page.status, 500);
+    EXPECT_EQ(page.body, "<html>Internal</html>");
 
-    uint32_t error = 0;
-    char text[8];
-    uint32_t length = sizeof text;
-    EXPECT_EQ(f.internetGetLastResponseInfo(&error, text, &length), 1);
-    EXPECT_NE(error, 0u);
-    EXPECT_EQ(length, 7u);
-    EXPECT_EQ(std::strlen(text), 7u);
+    request.port = LoopbackServer::closedPort();
+    platform::HttpResult none = platform::curlExchange(request, nullptr);
+    EXPECT_EQ(none.outcome, platform::HttpOutcome::FAILED);
+    EXPECT_FALSE(none.failureText.empty());
+}
 
-    EXPECT_EQ(f.internetCloseHandle(request), 1);
-    EXPECT_EQ(f.internetCloseHandle(request), 0);
-    EXPECT_EQ(f.internetCloseHandle(connection), 1);
-    EXPECT_EQ(f.internetCloseHandle(session), 1);
-    EXPECT_EQ(f.internetConnect(session, "127.0.0.1", 80, "", "", platform::HTTP_SERVICE_HTTP, 0, 0), 0u);
+TEST_F(Exchange, TlsIsSpokenWhenAskedFor) {
+    // A plain server cannot answer a TLS greeting: nothing goes out in clear.
+    server.answer(200, "0");
+    request.tls = true;
+    platform::HttpResult result = platform::curlExchange(request, nullptr);
+    EXPECT_EQ(result.outcome, platform::HttpOutcome::FAILED);
+    for (const ReceivedRequest& received : server.received()) EXPECT_NE(received.method, "POST");
+}
+
+TEST_F(Exchange, AReplyThatTricklesInMeetsTheDeadlineOfTheWholeReply) {
+    // Each byte comes well within any time-out of silence.
+    server.trickle(200, std::string(200, '0'), 250);
+    request.replySeconds = 2;
+    auto start = std::chrono::steady_clock::now();
+    platform::HttpResult result = platform::curlExchange(request, nullptr);
+    double seconds = secondsSince(start);
+    EXPECT_EQ(result.outcome, platform::HttpOutcome::FAILED);
+    EXPECT_NE(result.failureText.find("in time"), std::string::npos) << result.failureText;
+    EXPECT_GE(seconds, 1.9);
+    EXPECT_LT(seconds, 15.0);
+}
+
+TEST_F(Exchange, GivingUpEndsTheExchangeAtOnce) {
+    server.stayQuiet();
+    int asked = 0;
+    auto start = std::chrono::steady_clock::now();
+    platform::HttpResult result = platform::curlExchange(request, [&] { return ++asked < 3; });
+    EXPECT_EQ(result.outcome, platform::HttpOutcome::CANCELLED);
+    EXPECT_EQ(asked, 3);
+    EXPECT_LT(secondsSince(start), 5.0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Scenario tests: whole games played through didavav-headless, checked
-against its JSON reports. Usage: scenarios.py BINARY NAME (or "all")."""
+against its JSON reports. Usage: scenarios.py BINARY NAME (or "all"), or
+scenarios.py --list for the names of every scenario, one a line."""
 
 import json
 import os
@@ -11,7 +12,36 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from didavav import *  # noqa: E402,F401,F403
+from didavav import (  # noqa: E402
+    CELL,
+    COLUMNS,
+    DOWN,
+    Failure,
+    GRASS,
+    LEFT,
+    MAST_TOP,
+    ORIGIN_Y,
+    RIGHT,
+    ROWS,
+    Runner,
+    TRAY,
+    TREE,
+    UP,
+    cell_centre,
+    check,
+    follow_signal,
+    ground_cells,
+    is_deflector,
+    is_house,
+    is_lit,
+    is_rock,
+    place_deflectors,
+    plan_route,
+    start_playing,
+    tile_at,
+    tiles,
+    wait_for_hand,
+)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENARIOS = {}
@@ -525,7 +555,7 @@ def window_and_menu(binary):
 
 def play_to_game_over(r):
     start_playing(r)
-    state = r.step(100)
+    r.step(100)
     r.click(*MAST_TOP)
     return r.run_until(lambda s: s["gameFinished"], 500, 5)
 
@@ -601,6 +631,9 @@ def same_output(binary):
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(sorted(SCENARIOS)))
+        return 0
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2

@@ -17,7 +17,11 @@ NAME = "Solvind Didavav ED"
 WHITE = 0
 PANEL = 73          # the box behind the final score on the game-over screen
 TRANSPARENT = 236   # colour key: never a visible colour
+KEY = TRANSPARENT
 BLACK = 255
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+GPL_PATH = os.path.join(ROOT, "resources", "palette.gpl")
 
 FIXED = {
     WHITE: (255, 255, 255),
@@ -171,39 +175,47 @@ def write_gpl(path):
             f.write("%3d %3d %3d\t%d %s\n" % (r, g, b, i, names[i]))
 
 
-if __name__ == "__main__":
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "palette.gpl")
-    write_gpl(out)
-    print("wrote", os.path.normpath(out))
+def read_gpl(path):
+    """The colours of a GIMP palette file, in order."""
+    cols = []
+    with open(path) as f:
+        for ln in f:
+            parts = ln.split()
+            if len(parts) >= 3 and all(p.isdigit() for p in parts[:3]):
+                cols.append(tuple(int(p) for p in parts[:3]))
+    return cols
 
 
-def save_png(path, pixels):
+def colours():
+    """The palette to paint against, as a 256 x 3 array: ours, or a draft
+    that DIDAVAV_PALETTE points at while colours are being retuned."""
+    import numpy as np
+    draft = os.environ.get("DIDAVAV_PALETTE")
+    cols = read_gpl(draft) if draft else COLOURS
+    if len(cols) != 256:
+        sys.exit("%s: %d colours, want 256" % (draft, len(cols)))
+    return np.array(cols, dtype=np.uint8)
+
+
+def save_png(path, pixels, cols=None):
     """Write a 2-D array of palette indices as an indexed PNG with the
     palette embedded, so any paint program shows the game's colours."""
     import numpy as np
     from PIL import Image
     a = np.asarray(pixels, dtype=np.uint8)
     img = Image.fromarray(a, "P")
-    img.putpalette(flat())
+    img.putpalette(flat() if cols is None else np.asarray(cols, dtype=np.uint8).flatten().tolist())
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     img.save(path, optimize=False)
 
 
-def nearest(rgb, allow=None):
-    """Map an H x W x 3 array of colours to the nearest palette indices.
-
-    The transparent key is never a candidate, so a painted picture can't
-    punch holes in itself by accident. `allow` limits the choice to a list
-    of indices (a ramp, say)."""
+def to_rgb(a, cols=None):
+    """Indices to colours, for previews and for measuring a picture."""
     import numpy as np
-    idx = np.array([i for i in (allow if allow is not None else range(256))
-                    if i != TRANSPARENT])
-    pal = np.array([COLOURS[i] for i in idx], dtype=np.float32)
-    px = np.asarray(rgb, dtype=np.float32)
-    flatpx = px.reshape(-1, 3)
-    rm = (flatpx[:, None, 0] + pal[None, :, 0]) / 2
-    d = ((2 + rm / 256) * (flatpx[:, None, 0] - pal[None, :, 0]) ** 2
-         + 4 * (flatpx[:, None, 1] - pal[None, :, 1]) ** 2
-         + (2 + (255 - rm) / 256) * (flatpx[:, None, 2] - pal[None, :, 2]) ** 2)
-    return idx[d.argmin(axis=1)].reshape(px.shape[:-1]).astype(np.uint8)
+    return np.asarray(COLOURS if cols is None else cols, dtype=np.uint8)[np.asarray(a)]
+
+
+if __name__ == "__main__":
+    out = sys.argv[1] if len(sys.argv) > 1 else GPL_PATH
+    write_gpl(out)
+    print("wrote", os.path.normpath(out))

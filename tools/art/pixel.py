@@ -12,21 +12,19 @@ import os
 import numpy as np
 
 import palette as pal
+from palette import ROOT
+from quantise import bayer
 
 T = pal.TRANSPARENT
 R = pal.RAMP
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ART = os.path.join(ROOT, "resources", "art")
 
 # Light comes from the top-left, a little in front of the picture.
 LIGHT = np.array([-0.55, -0.65, 0.75])
 LIGHT = LIGHT / np.linalg.norm(LIGHT)
 
-BAYER4 = (np.array([[0, 8, 2, 10],
-                    [12, 4, 14, 6],
-                    [3, 11, 1, 9],
-                    [15, 7, 13, 5]]) + 0.5) / 16.0
+BAYER4 = bayer(4)
 
 
 def canvas(w, h, fill=T):
@@ -131,12 +129,15 @@ def edge_of(mask):
     return m & ~inner
 
 
-def shift(mask, dx, dy):
-    out = np.zeros_like(mask)
-    h, w = mask.shape
+def shift(a, dx, dy, fill=0):
+    """a moved by (dx, dy); what comes in from the edge is fill. Works on
+    masks, index pictures and colour arrays alike."""
+    out = np.full_like(a, fill)
+    h, w = a.shape[:2]
     xs0, xs1 = max(0, -dx), min(w, w - dx)
     ys0, ys1 = max(0, -dy), min(h, h - dy)
-    out[ys0 + dy:ys1 + dy, xs0 + dx:xs1 + dx] = mask[ys0:ys1, xs0:xs1]
+    if xs0 < xs1 and ys0 < ys1:
+        out[ys0 + dy:ys1 + dy, xs0 + dx:xs1 + dx] = a[ys0:ys1, xs0:xs1]
     return out
 
 
@@ -214,6 +215,4 @@ def save(rel, a):
     return path
 
 
-def to_rgb(a):
-    cols = np.array(pal.COLOURS, dtype=np.uint8)
-    return cols[a]
+to_rgb = pal.to_rgb

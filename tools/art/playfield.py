@@ -9,13 +9,11 @@ top of this picture; moving anything here means moving it in the game.
 Run it to rewrite resources/art/playfield.png.
 """
 
-import math
-
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 import palette as pal
-from pixel import (R, T, canvas, grid, ramp_pick, sprite, paste, outline,
+from pixel import (R, T, canvas, grid, ramp_pick, sprite, paste,
                    edge_of, shift, value_noise, fill_rect, bevel, line, save)
 import sprites
 
@@ -25,6 +23,7 @@ M = R["metal"]
 
 GRID_X, GRID_Y, CELL, COLS, ROWS = 7, 8, 25, 13, 10
 MAST_X = 382                      # centre line of the mast
+SKY = (341, 3, 416, 166)          # the window onto the mast's sky
 DISH = (372, 14, 380, 26)         # the dish that sends the signal left
 TRAY = (370, 174, 389, 191)       # offer icon area
 TV = (349, 201, 407, 248)         # television picture area
@@ -114,7 +113,7 @@ def map_well(a):
 
 def sky_window(a):
     """The view of the mast: a summer sky over a wooded ridge."""
-    x0, y0, x1, y1 = 341, 3, 416, 166
+    x0, y0, x1, y1 = SKY
     raised(a, x0 - 3, y0 - 1, x1 + 2, y1 + 3)
     x, y = grid(W, H)
     sky = ramp_pick(R["sky"][1:10], (y - y0) / (y1 - y0) * 1.05, dither=0.9)
@@ -136,12 +135,34 @@ def sky_window(a):
     m = (y > meadow) & (x > x0) & (x < x1) & (y < y1)
     a[m] = ramp_pick(R["grass"][2:6], 1 - (y - 157) / 10.0, dither=0.8)[m]
     sunken(a, x0, y0, x1, y1)
-    # The window into the map at row 0: the signal's way in.
-    gy0, gy1 = GRID_Y + 1, GRID_Y + CELL - 1
-    a[gy0:gy1 + 1, 330:x0 + 2] = sky[gy0:gy1 + 1, 330:x0 + 2]
-    a[gy0 - 1, 332:x0 + 2] = P[0]
-    a[gy0, 332:x0 + 2] = R["well"][0]
-    a[gy1 + 1, 332:x0 + 2] = P[5]
+    signal_way_in(a)
+
+
+def signal_way_in(a):
+    """The duct through the frame between the sky window and row 0 of the
+    map, where the signal enters the grid. Its walls carry on the map
+    well's and the window's sunken edges, so the frame reads as one piece
+    with a passage in it; inside, dim chevrons point the way in, and a
+    dotted beam leads from the dish's feed horn to the duct."""
+    x0, x1 = GRID_X + COLS * CELL, SKY[0] + 1        # map's right edge .. window's left wall
+    gy0, gy1 = GRID_Y + 1, GRID_Y + CELL - 1         # row 0 inside the map's grid line
+    mid = GRID_Y + CELL // 2
+    a[gy0 - 1, x0:x1 + 1] = P[0]                    # top wall in shadow
+    a[gy0, x0:x1 + 1] = R["well"][0]
+    a[gy0 + 1:gy1, x0:x1 + 1] = R["glass"][1]       # the duct's dark inside
+    a[gy1, x0:x1 + 1] = P[3]                        # bottom wall catches the light
+    a[gy1 + 1, x0:x1 + 1] = P[5]
+    S = R["signal"]
+    for k, cx in enumerate(range(x1 - 2, x0, -5)):
+        for dy in range(-3, 4):
+            px = cx - (3 - abs(dy))
+            if x0 <= px <= x1:
+                a[mid + dy, px] = S[2] if abs(dy) < 3 else S[1]
+    a[mid, x0:x1 + 1][a[mid, x0:x1 + 1] == R["glass"][1]] = S[0]
+    for xx in range(x1 + 2, DISH[0] - 4, 3):
+        a[mid, xx] = S[4]
+        a[mid - 1, xx] = R["sky"][8]
+        a[mid + 1, xx] = R["sky"][8]
 
 
 def mast(a):

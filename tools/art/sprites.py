@@ -13,7 +13,7 @@ from PIL import Image
 
 import palette as pal
 from pixel import (R, T, ART, canvas, grid, ramp_pick, sprite, paste, outline,
-                   edge_of, shift, value_noise, fill_rect, line, save, to_rgb)
+                   shift, fill_rect, save, to_rgb)
 
 LED = R["led"]
 

@@ -11,8 +11,8 @@ import math
 import numpy as np
 
 from pixel import (R, T, canvas, grid, ramp_pick, shade_normals, height_normals,
-                   sprite, paste, outline, edge_of, shift, periodic_noise,
-                   value_noise, fill_rect, bevel, line, save)
+                   sprite, paste, edge_of, shift, periodic_noise,
+                   value_noise, fill_rect, bevel, save)
 
 CELL = 25
 G = R["grass"]
@@ -110,76 +110,89 @@ def tree():
 
 # --- deflector pipes ---------------------------------------------------
 
-# Open sides per deflector kind; the bend is centred on the corner where
-# the two open sides meet, so its mouths sit on the middle of those sides.
-KIND_CORNER = {0: (1, 1), 1: (0, 1), 2: (0, 0), 3: (1, 0)}   # (right?, bottom?)
+# Open sides per deflector kind, as (horizontal, vertical): +1 right or
+# bottom, -1 left or top. The pipe runs from the middle of one open side to
+# the middle of the cell, bends there and leaves through the middle of the
+# other, so its two mouths line up with the pipes of the cells around it
+# and each kind has a silhouette of its own: an elbow pointing its own way.
+KIND_SIDES = {0: (1, 1), 1: (-1, 1), 2: (-1, -1), 3: (1, -1)}
 
 
-def pipe(kind, w, h, radius, half):
-    """Return (picture with T outside the pipe, mask) of one bend."""
-    cxr, cyb = KIND_CORNER[kind]
-    cx, cy = (w if cxr else 0), (h if cyb else 0)
+def elbow_distance(kind, w, h, bend):
+    """Distance of every pixel centre from the pipe's centre line, and the
+    line's own coordinates (u along the horizontal arm, v along the
+    vertical one, both 0 at the middle of the cell)."""
+    sx, sy = KIND_SIDES[kind]
     x, y = grid(w, h)
-    dx, dy = x - cx, y - cy
-    r = np.sqrt(dx * dx + dy * dy)
-    t = (r - radius) / half          # -1..1 across the pipe
-    mask = np.abs(t) <= 1.0
-    ux, uy = dx / np.maximum(r, 1e-6), dy / np.maximum(r, 1e-6)
-    tt = np.clip(t, -1, 1)
-    nz = np.sqrt(np.maximum(0, 1 - tt * tt))
-    light = shade_normals(ux * tt, uy * tt, nz, ambient=0.2, power=1.3)
-    pic = ramp_pick(R["metal"][1:], light, dither=0.5)
-    # Copper collars where the pipe meets the open sides.
-    ang = np.arctan2(np.abs(dy), np.abs(dx))     # 0 on the horizontal side
-    collar_w = 2.6 / radius
-    collar = mask & ((ang < collar_w) | (ang > math.pi / 2 - collar_w))
-    pic[collar] = ramp_pick(R["tile"][2:], light, dither=0.4)[collar]
-    # The signal's groove along the middle of the pipe.
-    groove = mask & (np.abs(t) < 0.28) & ~collar
-    pic[groove] = R["signal"][3]
-    pic[groove & (light > 0.65)] = R["signal"][4]
+    u, v = sx * (x - w / 2), sy * (y - h / 2)
+    d_h = np.where(u >= bend, np.abs(v), np.hypot(bend - u, v))
+    d_v = np.where(v >= bend, np.abs(u), np.hypot(bend - v, u))
+    corner = (u <= bend) & (v <= bend)
+    d_arc = np.where(corner, np.abs(np.hypot(u - bend, v - bend) - bend), np.inf)
+    return np.minimum(np.minimum(d_h, d_v), d_arc), u, v
+
+
+def pipe(kind, w, h, half, bend, collar=3, seam=True):
+    """Return (picture with T outside the pipe, mask) of one elbow: a
+    bright metal tube with a dark rim, a wider collar at each mouth and the
+    signal's groove along its middle. Bright against dark keeps the shape
+    when the colours are gone."""
+    d, u, v = elbow_distance(kind, w, h, bend)
+    mw, mh = w / 2, h / 2                    # how far the mouths are from the middle
+    at_mouth = ((u > mw - collar) & (np.abs(v) <= half + 1.5)) | \
+               ((v > mh - collar) & (np.abs(u) <= half + 1.5))
+    body = d <= half
+    mask = body | at_mouth
+    # Round tube: the surface turns away from the centre line; the collar
+    # is a wider ring of the same tube.
+    radius = np.where(at_mouth, half + 1.5, half)
+    t = np.clip(d / radius, 0, 1)
+    gy, gx = np.gradient(d)
+    g = np.maximum(np.hypot(gx, gy), 1e-6)
+    nz = np.sqrt(np.maximum(0, 1 - t * t))
+    light = shade_normals(gx / g * t, gy / g * t, nz, ambient=0.3, power=1.2)
+    pic = ramp_pick(R["metal"][2:], light, dither=0.45)
+    groove = body & ~at_mouth & (d < 1.0)
+    pic[groove] = R["signal"][2]
+    pic[groove & (light > 0.7)] = R["signal"][4]
+    # A dark seam where each collar is clamped on, and a dark rim all round
+    # except where the pipe leaves the picture.
+    if seam:
+        inside = np.ones_like(at_mouth)
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            inside &= shift(at_mouth, dx, dy, fill=True)
+        pic[at_mouth & ~inside & body & ~edge_of(mask)] = R["metal"][1]
     pic[~mask] = T
-    # Clean dark rim inside the pipe's outline, except on the open sides.
-    rim = edge_of(mask)
     sides = np.zeros_like(mask)
-    if cxr:
-        sides[:, -1] = True
-    else:
-        sides[:, 0] = True
-    if cyb:
-        sides[-1, :] = True
-    else:
-        sides[0, :] = True
-    pic[rim & ~sides] = R["metal"][0]
-    # Dark seam where each collar is clamped onto the pipe.
-    seam = (np.abs(ang - collar_w) < 0.55 / radius) | \
-           (np.abs(ang - (math.pi / 2 - collar_w)) < 0.55 / radius)
-    pic[mask & ~sides & seam] = R["tile"][0]
+    sides[:, -1 if KIND_SIDES[kind][0] > 0 else 0] = True
+    sides[-1 if KIND_SIDES[kind][1] > 0 else 0, :] = True
+    pic[edge_of(mask) & ~sides] = R["metal"][0]
     return pic, mask
 
 
 def deflector_tile(kind):
     a = grass()
-    pic, mask = pipe(kind, CELL, CELL, 12.5, 5.4)
+    pic, mask = pipe(kind, CELL, CELL, 5.0, 5.5)
     # Shadow: the pipe's own shape, a step down-right, on the grass.
-    sh = shift(mask, 1, 2) & ~mask
-    darken_grass(a, sh, 2)
+    darken_grass(a, shift(mask, 1, 2) & ~mask, 3)
     paste(a, pic, 0, 0)
     return a
 
 
 def carried(kind):
-    pic, mask = pipe(kind, CELL, CELL, 12.5, 5.4)
+    pic, mask = pipe(kind, CELL, CELL, 5.0, 5.5)
     return pic
 
 
 def offer_icon(kind):
+    """The deflector on offer, in the slot's dark well: the pipe keeps one
+    pixel of well between itself and the slot's frame, so its mouths sit on
+    the frame instead of running over it."""
     w, h = 20, 18
-    a = canvas(w, h, R["panel"][1])
-    a[:, :] = R["well"][0]
+    a = canvas(w, h, R["well"][0])
     bevel(a, 0, 0, w - 1, h - 1, R["panel"][0], R["panel"][4])
-    pic, mask = pipe(kind, w, h, 9.0, 4.2)
-    paste(a, pic, 0, 0)
+    pic, mask = pipe(kind, w - 4, h - 4, 3.6, 3.5, collar=0, seam=False)
+    paste(a, pic, 2, 2)
     return a
 
 
@@ -233,7 +246,7 @@ def cottage(lit):
     """Falu-red cottage, white corners and window frames, dark roof."""
     a = grass()
     house_shadow(a, 3, 6, 21, 22)
-    rf, wl, pl, st = R["roof"], R["roof"], R["plaster"], R["stone"]
+    wl, pl, st = R["roof"], R["plaster"], R["stone"]
     # Walls: vertical boards.
     fill_rect(a, 3, 12, 21, 22, wl[3])
     for xx in range(4, 21, 3):
@@ -366,22 +379,27 @@ def block(lit):
 
 # --- boulders ----------------------------------------------------------
 
+ROCK_SQUARENESS = 4.0
+
+
 def boulder(cw, ch, seed, ramp):
     """One boulder painted across cw x ch cells, on grass."""
     W, H = cw * CELL, ch * CELL
     rng = np.random.RandomState(seed)
     x, y = grid(W, H)
-    cx, cy = W / 2 - 0.5, H / 2 - 1.0
-    rx, ry = W / 2 - 2.5, H / 2 - 3.5
+    # The stone fills its block nearly to the corners (a squarish outline
+    # with a rough edge), so every cell it blocks shows rock, not grass.
+    cx, cy = W / 2, H / 2 - 0.5
+    rx, ry = W / 2 - 0.5, H / 2 - 1.0
     ang = np.arctan2(y - cy, x - cx)
     wob = np.zeros_like(x)
-    for f in (2, 3, 5, 7):
-        wob += rng.uniform(0.02, 0.06) * np.cos(f * ang + rng.uniform(0, 6.3))
-    d = (np.abs(x - cx) / rx) ** 2.3 + (np.abs(y - cy) / ry) ** 2.3
-    d = d ** (1 / 2.3) - wob
+    for f in (3, 5, 7, 11):
+        wob += rng.uniform(0.01, 0.03) * np.cos(f * ang + rng.uniform(0, 6.3))
+    d = (np.abs(x - cx) / rx) ** ROCK_SQUARENESS + (np.abs(y - cy) / ry) ** ROCK_SQUARENESS
+    d = d ** (1 / ROCK_SQUARENESS) - wob
     mask = d <= 1.0
     # Flatten the underside a little so it sits on the ground.
-    mask &= y < H - 2.5
+    mask &= y < H - 1.0
     dome = np.sqrt(np.clip(1 - d * d, 0, 1)) * min(rx, ry) * 1.15
     # Chiselled facets: each Voronoi cell gets its own tilt.
     n = cw * ch * 2 + 3

@@ -69,8 +69,8 @@ bool tokenize(const std::string& source, std::vector<Token>& tokens, std::string
 
 class Compiler {
 public:
-    Compiler(std::string path, std::vector<Token> tokens, std::string baseDir)
-        : path(std::move(path)), tokens(std::move(tokens)), baseDir(std::move(baseDir)) {}
+    Compiler(std::string scriptPath, std::vector<Token> scriptTokens, std::string scriptDir)
+        : path(std::move(scriptPath)), tokens(std::move(scriptTokens)), baseDir(std::move(scriptDir)) {}
 
     bool run(std::vector<CompiledResource>& out) {
         while (position < tokens.size()) {

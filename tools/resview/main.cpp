@@ -16,8 +16,8 @@
 #include "gfx/BitmapInfo.h"
 #include "gfx/Image.h"
 #include "gfx/ImageSet.h"
+#include "platform/JsonWriter.h"
 #include "platform/Resources.h"
-#include "platform/headless/EventLog.h"
 #include "sound/Wave.h"
 
 namespace {
@@ -26,27 +26,37 @@ const int IMAGE_SETS[] = {246, 256, 260, 261, 262, 263, 264};
 const int WAVES[] = {290, 305, 308, 309, 310, 317, 320, 321, 322};
 const int DIALOGS[] = {129, 131, 135};
 
-// The same JSON strings the headless program prints.
-std::string json(const std::string& text) { return headless::jsonString(text); }
+using platform::JsonWriter;
 
-std::string imageJson(const Image& image) {
-    return "{\"width\": " + std::to_string(image.width) + ", \"height\": " + std::to_string(image.height) +
-        ", \"transparent\": " + (image.hasTransparency ? "true" : "false") + "}";
+// One line of the listing: {"type": ..., "id": ..., then the members.
+JsonWriter startLine(const char* type, int id) {
+    JsonWriter line;
+    line.open(nullptr, '{').string("type", type).number("id", id);
+    return line;
 }
 
-std::string menuJson(const std::vector<platform::MenuItem>& items) {
-    std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        const platform::MenuItem& item = items[i];
-        if (i) out += ", ";
-        out += "{\"text\": " + json(item.text);
+void printLine(JsonWriter& line) { std::printf("%s\n", line.close('}').text.c_str()); }
+
+void printMissing(const char* type, int id, const char* error) {
+    JsonWriter line = startLine(type, id);
+    printLine(line.string("error", error));
+}
+
+void imageMembers(JsonWriter& json, const Image& image) {
+    json.number("width", image.width).number("height", image.height).boolean("transparent", image.hasTransparency);
+}
+
+void menuItems(JsonWriter& json, const char* name, const std::vector<platform::MenuItem>& items) {
+    json.open(name, '[');
+    for (const platform::MenuItem& item : items) {
+        json.open(nullptr, '{').string("text", item.text);
         if (item.popup)
-            out += ", \"items\": " + menuJson(item.items);
+            menuItems(json, "items", item.items);
         else
-            out += ", \"id\": " + std::to_string(item.id);
-        out += "}";
+            json.number("id", item.id);
+        json.close('}');
     }
-    return out + "]";
+    json.close(']');
 }
 
 const char* controlKindName(platform::ControlKind kind) {
@@ -60,21 +70,16 @@ const char* controlKindName(platform::ControlKind kind) {
     return "?";
 }
 
-std::string stylesJson(uint32_t style) {
+void styles(JsonWriter& json, uint32_t style) {
     static const std::pair<uint32_t, const char*> NAMES[] = {
         {platform::STYLE_TABSTOP, "TABSTOP"}, {platform::STYLE_BORDER, "BORDER"},
         {platform::STYLE_MULTILINE, "MULTILINE"}, {platform::STYLE_READONLY, "READONLY"},
         {platform::STYLE_VSCROLL, "VSCROLL"}, {platform::STYLE_AUTOHSCROLL, "AUTOHSCROLL"},
         {platform::STYLE_AUTOVSCROLL, "AUTOVSCROLL"}, {platform::STYLE_PASSWORD, "PASSWORD"}};
-    std::string out = "[";
-    bool first = true;
+    json.open("style", '[');
     for (auto& n : NAMES)
-        if (style & n.first) {
-            if (!first) out += ", ";
-            out += json(n.second);
-            first = false;
-        }
-    return out + "]";
+        if (style & n.first) json.string(nullptr, n.second);
+    json.close(']');
 }
 
 bool readPalette(RgbQuad colours[256], BitmapInfoHeader& header) {
@@ -91,21 +96,27 @@ int list() {
     for (int id : IMAGE_SETS) {
         ImageSet set;
         if (!set.load(id)) {
-            std::printf("{\"type\": \"RCDATA\", \"id\": %d, \"error\": \"missing\"}\n", id);
+            printMissing("RCDATA", id, "missing");
             ok = false;
             continue;
         }
-        std::string line = "{\"type\": \"RCDATA\", \"id\": " + std::to_string(id) + ", \"images\": [";
-        for (int i = 0; i < set.count; ++i) line += (i ? ", " : "") + imageJson(*set.images[i]);
-        std::printf("%s]}\n", line.c_str());
+        JsonWriter line = startLine("RCDATA", id);
+        line.open("images", '[');
+        for (int i = 0; i < set.count; ++i) {
+            line.open(nullptr, '{');
+            imageMembers(line, *set.images[i]);
+            line.close('}');
+        }
+        printLine(line.close(']'));
     }
     {
         Image frame;
         if (frame.loadResource(257)) {
-            std::string j = imageJson(frame);
-            std::printf("{\"type\": \"RCDATA\", \"id\": 257, %s\n", j.substr(1).c_str());
+            JsonWriter line = startLine("RCDATA", 257);
+            imageMembers(line, frame);
+            printLine(line);
         } else {
-            std::printf("{\"type\": \"RCDATA\", \"id\": 257, \"error\": \"missing\"}\n");
+            printMissing("RCDATA", 257, "missing");
             ok = false;
         }
     }
@@ -113,16 +124,22 @@ int list() {
         RgbQuad colours[256];
         BitmapInfoHeader header;
         if (readPalette(colours, header)) {
-            std::string line = "{\"type\": \"BITMAP\", \"id\": 139, \"width\": " + std::to_string(header.biWidth) +
-                ", \"height\": " + std::to_string(header.biHeight) +
-                ", \"bitCount\": " + std::to_string(header.biBitCount) +
-                ", \"clrUsed\": " + std::to_string(header.biClrUsed) + ", \"colours\": [";
-            for (int i = 0; i < 256; ++i)
-                line += std::string(i ? ", " : "") + "[" + std::to_string(colours[i].rgbRed) + ", " +
-                    std::to_string(colours[i].rgbGreen) + ", " + std::to_string(colours[i].rgbBlue) + "]";
-            std::printf("%s]}\n", line.c_str());
+            JsonWriter line = startLine("BITMAP", 139);
+            line.number("width", header.biWidth)
+                .number("height", header.biHeight)
+                .number("bitCount", header.biBitCount)
+                .number("clrUsed", header.biClrUsed)
+                .open("colours", '[');
+            for (int i = 0; i < 256; ++i) {
+                line.open(nullptr, '[')
+                    .number(nullptr, colours[i].rgbRed)
+                    .number(nullptr, colours[i].rgbGreen)
+                    .number(nullptr, colours[i].rgbBlue)
+                    .close(']');
+            }
+            printLine(line.close(']'));
         } else {
-            std::printf("{\"type\": \"BITMAP\", \"id\": 139, \"error\": \"missing\"}\n");
+            printMissing("BITMAP", 139, "missing");
             ok = false;
         }
     }
@@ -131,7 +148,7 @@ int list() {
         WaveImage wave;
         if (!platform::findResource(platform::ResourceType::WAVE, id, bytes) || !parseWave(bytes.data, bytes.size, wave) ||
             wave.formatSize < 16) {
-            std::printf("{\"type\": \"WAVE\", \"id\": %d, \"error\": \"missing or damaged\"}\n", id);
+            printMissing("WAVE", id, "missing or damaged");
             ok = false;
             continue;
         }
@@ -139,56 +156,73 @@ int list() {
         auto le32 = [](const uint8_t* p) {
             return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
         };
+        JsonWriter line = startLine("WAVE", id);
+        line.number("formatTag", le16(wave.format))
+            .number("channels", le16(wave.format + 2))
+            .number("samplesPerSec", le32(wave.format + 4))
+            .number("bitsPerSample", le16(wave.format + 14))
+            .number("dataBytes", wave.dataSize)
+            .open("chunks", '[');
         // The chunk list is only shown, so a plain walk of the headers that
         // parseWave has already found sound is enough.
-        std::string chunks;
         for (uint32_t at = 12; at + 8 <= bytes.size;) {
-            chunks += std::string(chunks.empty() ? "" : ", ") + json(std::string(reinterpret_cast<const char*>(bytes.data + at), 4));
+            line.string(nullptr, std::string(reinterpret_cast<const char*>(bytes.data + at), 4));
             uint32_t length = le32(bytes.data + at + 4);
             if (length > bytes.size - at - 8) break;
             at += 8 + length + (length & 1);
         }
-        std::printf("{\"type\": \"WAVE\", \"id\": %d, \"formatTag\": %u, \"channels\": %u, \"samplesPerSec\": %u, "
-                    "\"bitsPerSample\": %u, \"dataBytes\": %u, \"chunks\": [%s]}\n",
-            id, le16(wave.format), le16(wave.format + 2), le32(wave.format + 4), le16(wave.format + 14),
-            wave.dataSize, chunks.c_str());
+        printLine(line.close(']'));
     }
     {
         std::vector<platform::MenuItem> menu;
         if (loadMenuResource(128, menu)) {
-            std::printf("{\"type\": \"MENU\", \"id\": 128, \"items\": %s}\n", menuJson(menu).c_str());
+            JsonWriter line = startLine("MENU", 128);
+            menuItems(line, "items", menu);
+            printLine(line);
         } else {
-            std::printf("{\"type\": \"MENU\", \"id\": 128, \"error\": \"missing or damaged\"}\n");
+            printMissing("MENU", 128, "missing or damaged");
             ok = false;
         }
     }
     for (int id : DIALOGS) {
         platform::DialogTemplate t;
         if (!loadDialogTemplate(id, t)) {
-            std::printf("{\"type\": \"DIALOG\", \"id\": %d, \"error\": \"missing or damaged\"}\n", id);
+            printMissing("DIALOG", id, "missing or damaged");
             ok = false;
             continue;
         }
-        std::string line = "{\"type\": \"DIALOG\", \"id\": " + std::to_string(id) + ", \"caption\": " + json(t.caption) +
-            ", \"width\": " + std::to_string(t.width) + ", \"height\": " + std::to_string(t.height) +
-            ", \"systemMenu\": " + (t.systemMenu ? "true" : "false") + ", \"font\": " + json(t.fontName) +
-            ", \"points\": " + std::to_string(t.fontPoints) + ", \"controls\": [";
-        for (size_t i = 0; i < t.controls.size(); ++i) {
-            const platform::DialogControl& c = t.controls[i];
-            line += std::string(i ? ", " : "") + "{\"kind\": \"" + controlKindName(c.kind) + "\", \"id\": " +
-                std::to_string(c.id) + ", \"text\": " + json(c.text) + ", \"x\": " + std::to_string(c.x) +
-                ", \"y\": " + std::to_string(c.y) + ", \"width\": " + std::to_string(c.width) +
-                ", \"height\": " + std::to_string(c.height) + ", \"style\": " + stylesJson(c.style) + "}";
+        JsonWriter line = startLine("DIALOG", id);
+        line.string("caption", t.caption)
+            .number("width", t.width)
+            .number("height", t.height)
+            .boolean("systemMenu", t.systemMenu)
+            .string("font", t.fontName)
+            .number("points", t.fontPoints)
+            .open("controls", '[');
+        for (const platform::DialogControl& c : t.controls) {
+            line.open(nullptr, '{')
+                .string("kind", controlKindName(c.kind))
+                .number("id", c.id)
+                .string("text", c.text)
+                .number("x", c.x)
+                .number("y", c.y)
+                .number("width", c.width)
+                .number("height", c.height);
+            styles(line, c.style);
+            line.close('}');
         }
-        std::printf("%s]}\n", line.c_str());
+        printLine(line.close(']'));
     }
     {
         platform::CursorImage cursor;
         if (loadCursorResource(319, cursor)) {
-            std::printf("{\"type\": \"CURSOR\", \"id\": 319, \"width\": %d, \"height\": %d, \"hotX\": %d, \"hotY\": %d}\n",
-                cursor.width, cursor.height, cursor.hotX, cursor.hotY);
+            JsonWriter line = startLine("CURSOR", 319);
+            printLine(line.number("width", cursor.width)
+                          .number("height", cursor.height)
+                          .number("hotX", cursor.hotX)
+                          .number("hotY", cursor.hotY));
         } else {
-            std::printf("{\"type\": \"CURSOR\", \"id\": 319, \"error\": \"missing or damaged\"}\n");
+            printMissing("CURSOR", 319, "missing or damaged");
             ok = false;
         }
     }

@@ -45,7 +45,7 @@ TEST_F(ShellFixture, InformationDialogShowsItsPageAndOnlyOkClosesIt) {
     platform::DialogColours colours;
     colours.backRed = 1;
     colours.fillGreen = 0;
-    EXPECT_EQ(informationDialogProcedure(nullptr, platform::DLG_CTLCOLOR, INFORMATION_TEXT_ID, reinterpret_cast<intptr_t>(&colours)), 1);
+    informationTextColours(colours);
     EXPECT_EQ(colours.textRed + colours.textGreen + colours.textBlue, 0);
     EXPECT_EQ(colours.backRed & colours.backGreen & colours.backBlue, 255);
     EXPECT_EQ(colours.fillGreen, 192);

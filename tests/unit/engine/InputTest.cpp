@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/InputState.h"
+#include "engine/KeyboardState.h"
 #include "engine/MouseState.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
@@ -25,53 +25,53 @@ using namespace platform;
 } // namespace
 
 TEST_F(KeyboardTest, LaterArrowWinsAndReleaseHandsBack) {
-    InputState input(readKey);
+    KeyboardState input(readKey);
     EXPECT_EQ(input.lastDirection, -1);
     press(VKEY_RIGHT);
     input.poll();
     EXPECT_EQ(input.horizontal, 1);
     EXPECT_EQ(input.horizontalEvent, 1);
-    EXPECT_EQ(input.lastDirection, InputState::RIGHT);
+    EXPECT_EQ(input.lastDirection, KeyboardState::RIGHT);
 
     press(VKEY_LEFT);
     input.poll();
     EXPECT_EQ(input.horizontal, -1);
     EXPECT_EQ(input.horizontalEvent, -1);
-    EXPECT_EQ(input.lastDirection, InputState::LEFT);
+    EXPECT_EQ(input.lastDirection, KeyboardState::LEFT);
     input.poll();
     EXPECT_EQ(input.horizontalEvent, 0);
 
     release(VKEY_LEFT);
     input.poll();
     EXPECT_EQ(input.horizontal, 1);
-    EXPECT_EQ(input.lastDirection, InputState::RIGHT);
+    EXPECT_EQ(input.lastDirection, KeyboardState::RIGHT);
 
     release(VKEY_RIGHT);
     input.poll();
     EXPECT_EQ(input.horizontal, 0);
-    EXPECT_EQ(input.lastDirection, InputState::RIGHT); // kept while nothing is held
+    EXPECT_EQ(input.lastDirection, KeyboardState::RIGHT); // kept while nothing is held
 }
 
 TEST_F(KeyboardTest, HistoryKeepsHeldArrowsNewestFirst) {
-    InputState input(readKey);
+    KeyboardState input(readKey);
     for (int key : {VKEY_RIGHT, VKEY_DOWN, VKEY_LEFT, VKEY_UP}) {
         press(key);
         input.poll();
     }
     EXPECT_EQ(std::vector<int32_t>(input.keyHistory, input.keyHistory + 4), (std::vector<int32_t>{38, 37, 40, 39}));
-    EXPECT_EQ(input.lastDirection, InputState::UP);
+    EXPECT_EQ(input.lastDirection, KeyboardState::UP);
     EXPECT_EQ(input.vertical, -1);
     EXPECT_EQ(input.horizontal, -1);
 
     release(VKEY_UP);
     input.poll();
     EXPECT_EQ(std::vector<int32_t>(input.keyHistory, input.keyHistory + 4), (std::vector<int32_t>{37, 40, 39, 0}));
-    EXPECT_EQ(input.lastDirection, InputState::LEFT);
+    EXPECT_EQ(input.lastDirection, KeyboardState::LEFT);
     EXPECT_EQ(input.vertical, 1);
 }
 
 TEST_F(KeyboardTest, BothKeysOfAnAxisPressedTogetherGiveLeftOrUp) {
-    InputState input(readKey);
+    KeyboardState input(readKey);
     press(VKEY_RIGHT);
     press(VKEY_LEFT);
     press(VKEY_DOWN);
@@ -86,7 +86,7 @@ TEST_F(KeyboardTest, BothKeysOfAnAxisPressedTogetherGiveLeftOrUp) {
 TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
     press(VKEY_LEFT);
     press(VKEY_DOWN);
-    InputState input(readKey);
+    KeyboardState input(readKey);
     // Every field but lastDirection and the first reading starts at zero.
     EXPECT_EQ(std::vector<int32_t>(input.positions, input.positions + 4), (std::vector<int32_t>{0, 0, 0, 0}));
     EXPECT_EQ(std::vector<int32_t>(input.previousStates, input.previousStates + 4),
@@ -111,7 +111,7 @@ TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
 }
 
 TEST_F(KeyboardTest, SpaceAndReturnGiveOneEventPerPress) {
-    InputState input(readKey);
+    KeyboardState input(readKey);
     press(VKEY_SPACE);
     press(VKEY_RETURN);
     input.poll();
@@ -200,8 +200,8 @@ TEST(MouseTest, MoveHoldsAButtonOnlyWhenItIsAlone) {
 
 TEST(InputObjectsTest, ProcessWideObjectsStartIdle) {
     // Built before main from the platform's key state.
-    EXPECT_EQ(inputState.lastDirection, -1);
-    EXPECT_EQ(inputState.primaryHeld, 0);
+    EXPECT_EQ(keyboardState.lastDirection, -1);
+    EXPECT_EQ(keyboardState.primaryHeld, 0);
     EXPECT_EQ(mouseState.primaryHeld, 0);
     EXPECT_EQ(mouseState.primaryEvent, 0);
 }

@@ -8,7 +8,7 @@ namespace {
 
 // Notes its own deletion, so a test sees which purge deleted it.
 struct Tracked : ListItem {
-    explicit Tracked(int id, std::vector<int>* deleted) : id(id), deleted(deleted) {}
+    explicit Tracked(int number, std::vector<int>* deletedIds) : id(number), deleted(deletedIds) {}
     ~Tracked() override { deleted->push_back(id); }
     int id;
     std::vector<int>* deleted;

@@ -66,8 +66,8 @@ TEST_F(GameFlowTest, LevelStartSetsTimeLimitAndSignalSpeed) {
         EXPECT_EQ(countdownClock.expired, c.limit == 0) << c.level;
         EXPECT_EQ(game->tray->requestedSpeed, c.speed) << c.level;
         EXPECT_EQ(game->housesLeftDisplay->countOf(), c.level);
-        EXPECT_EQ(sceneryList.count, 3);
-        EXPECT_EQ(pulseList.count, 0);
+        EXPECT_EQ(game->sceneryList.count, 3);
+        EXPECT_EQ(game->pulseList.count, 0);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(GameFlowTest, LevelScreenShowsThePicturesOfTheNewLevel) {
 
 TEST_F(GameFlowTest, AStoppedSignalEndsTheGameAndAClickAsksForANewOne) {
     leaveTitle();
-    game->cursor->signalStopped() = true;
+    game->play.signalStopped = true;
     game->update();
     EXPECT_TRUE(game->gameOver);
     EXPECT_EQ(game->holdCounter, GAME_OVER_HOLD);
@@ -146,6 +146,35 @@ TEST_F(GameFlowTest, AStoppedSignalEndsTheGameAndAClickAsksForANewOne) {
     clickAt(200, 290);
     EXPECT_TRUE(game->holding);
     EXPECT_TRUE(newGameRequested);
+}
+
+// F1 may start a new game at any moment: the old game's actors, pulses in
+// flight among them, must go with it, and nothing of it may be touched
+// afterwards (AddressSanitizer watches this test in the test command). The
+// program builds the new game after the old one has gone; the other order
+// is tried too.
+TEST_F(GameFlowTest, NewGamesInTheMiddleOfATransmissionLeaveNothingBehind) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        leaveTitle();
+        countdownClock.expired = true;
+        for (int i = 0; i < 30 + round % 7; ++i) {
+            game->update();
+            game->render();
+        }
+        ASSERT_GT(game->pulseList.count, 1);
+        EXPECT_EQ(game->keepAliveList.count, 3);
+        if (round % 2 == 0) {
+            game.reset();
+            game = std::make_unique<Game>(newGameRequested);
+        } else {
+            game = std::make_unique<Game>(newGameRequested);
+        }
+        EXPECT_EQ(game->pulseList.count, 0);
+        EXPECT_FALSE(game->play.signalStopped);
+        game->update();
+        game->render();
+    }
 }
 
 namespace {

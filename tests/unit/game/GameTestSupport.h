@@ -15,6 +15,7 @@
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
 #include "game/Game.h"
+#include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/SignalPulse.h"
 #include "game/TvScreen.h"

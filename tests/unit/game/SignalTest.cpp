@@ -21,8 +21,8 @@ protected:
     // A pulse of our own, heading for cell (column, row) from the
     // neighbouring cell it comes from.
     SignalPulse* pulseInto(int column, int row, int direction) {
-        auto* pulse = new SignalPulse(*game);
-        pulseList.add(pulse);
+        auto* pulse = new SignalPulse(game->play);
+        game->pulseList.add(pulse);
         const int step[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         pulse->direction = direction;
         pulse->selectFrame(direction);
@@ -32,7 +32,7 @@ protected:
     }
 
     void run(SignalPulse* pulse, int frames) {
-        for (int i = 0; i < frames && !game->cursor->signalStopped(); ++i) {
+        for (int i = 0; i < frames && !game->play.signalStopped; ++i) {
             pulse->move();
             pulse->update();
         }
@@ -72,13 +72,13 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " entered moving " << c.incoming);
         clearMap(1);
-        game->cursor->signalStopped() = false;
+        game->play.signalStopped = false;
         levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + c.kind;
         SignalPulse* pulse = pulseInto(6, 5, c.incoming);
         deflectorSounds = 0;
         run(pulse, 30);
 
-        EXPECT_EQ(game->cursor->signalStopped(), c.outgoing == STOPPED);
+        EXPECT_EQ(game->play.signalStopped, c.outgoing == STOPPED);
         EXPECT_TRUE(levelMap.cell(cellIndex(6, 5)).visited);
         // Crossed for the first time: the deflector sounds, even when it
         // blocks the signal.
@@ -106,17 +106,17 @@ TEST_F(SignalTest, ADeflectorPutIntoTheCellAheadOfThePulseStillTurnsIt) {
     levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + 1; // open to the left, turns down
     run(pulse, 10);
     EXPECT_EQ(pulse->direction, DOWN);
-    EXPECT_FALSE(game->cursor->signalStopped());
+    EXPECT_FALSE(game->play.signalStopped);
 }
 
 TEST_F(SignalTest, RocksStopTheSignalUntilEveryHouseIsLit) {
     for (int housesLeft : {1, 0}) {
         clearMap(housesLeft);
-        game->cursor->signalStopped() = false;
+        game->play.signalStopped = false;
         levelMap.cell(cellIndex(6, 5)).tile = TILE_ROCK_2X2;
         SignalPulse* pulse = pulseInto(6, 5, RIGHT);
         run(pulse, 30);
-        EXPECT_EQ(game->cursor->signalStopped(), housesLeft > 0) << housesLeft;
+        EXPECT_EQ(game->play.signalStopped, housesLeft > 0) << housesLeft;
         EXPECT_EQ(pulse->blinking, housesLeft > 0);
         pulse->removalMark = true;
     }
@@ -127,7 +127,7 @@ TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
     levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR; // closed to the left side
     SignalPulse* pulse = pulseInto(6, 5, RIGHT);
     run(pulse, 30);
-    EXPECT_FALSE(game->cursor->signalStopped());
+    EXPECT_FALSE(game->play.signalStopped);
     EXPECT_EQ(pulse->direction, RIGHT);
 }
 
@@ -138,8 +138,8 @@ TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
 TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
     clickAt(381, 55); // the mast top: transmit now
     ASSERT_TRUE(countdownClock.expired);
-    ASSERT_EQ(pulseList.count, 1);
-    auto* first = static_cast<SignalPulse*>(pulseList.head->object);
+    ASSERT_EQ(game->pulseList.count, 1);
+    auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     EXPECT_EQ(first->x, 370);
 
     updates(20);
@@ -155,7 +155,7 @@ TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
     EXPECT_FALSE(game->gameOver);
     game->update(); // x = 6: off the grid
     EXPECT_EQ(first->x, 6);
-    EXPECT_TRUE(game->cursor->signalStopped());
+    EXPECT_TRUE(game->play.signalStopped);
     EXPECT_TRUE(game->gameOver);
     EXPECT_TRUE(game->holding);
     EXPECT_EQ(game->holdCounter, GAME_OVER_HOLD);
@@ -165,7 +165,7 @@ TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
 TEST_F(SignalTest, ADeflectorInTheTopRightCellTurnsTheFirstPulseDown) {
     levelMap.cell(cellIndex(12, 0)).tile = TILE_FIRST_DEFLECTOR; // kind 0
     clickAt(381, 55);
-    auto* first = static_cast<SignalPulse*>(pulseList.head->object);
+    auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     updates(25);
     EXPECT_EQ(first->direction, LEFT);
     EXPECT_EQ(first->x, 320);
@@ -240,15 +240,15 @@ TEST_F(SignalTest, TrayEmitsEveryTwentyPixelsOfTravel) {
         int speed, interval;
     };
     for (const Case c : {Case{2, 10}, Case{4, 5}, Case{6, 3}}) {
-        pulseList.clear();
+        game->pulseList.clear();
         game->tray->resetForLevel();
         game->tray->setSignalSpeed(c.speed);
         countdownClock.expired = true;
         std::vector<int> emittedAt;
         for (int frame = 1; frame <= 2 * c.interval + 1; ++frame) {
-            int before = pulseList.count;
+            int before = game->pulseList.count;
             game->tray->update();
-            if (pulseList.count != before) {
+            if (game->pulseList.count != before) {
                 emittedAt.push_back(frame);
             }
         }
@@ -261,15 +261,15 @@ TEST_F(SignalTest, ANewSpeedWaitsForTheNextEmission) {
     countdownClock.expired = true;
     game->tray->update(); // first pulse at speed 2
     game->tray->setSignalSpeed(6);
-    auto* first = static_cast<SignalPulse*>(pulseList.head->object);
+    auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     first->move();
     EXPECT_EQ(first->x, 368);
     for (int i = 0; i < 9; ++i) {
         game->tray->update();
     }
-    EXPECT_EQ(pulseList.count, 1);
+    EXPECT_EQ(game->pulseList.count, 1);
     game->tray->update(); // ten frames later, now at speed 6
-    EXPECT_EQ(pulseList.count, 2);
+    EXPECT_EQ(game->pulseList.count, 2);
     first->move();
     EXPECT_EQ(first->x, 362);
     EXPECT_EQ(game->tray->emitInterval, 3);
@@ -293,7 +293,7 @@ TEST_F(SignalTest, TelevisionPictureSequences) {
         game->housesLeftDisplay->set(storedCount(c.housesLeft));
         tv.draw(); // idle frame 1
         ASSERT_EQ(pictureIndex(tvImages, tv.image), 1);
-        tv.houseReached() = true;
+        tv.houseReached = true;
         std::vector<int> seen;
         for (size_t i = 0; i < c.pictures.size(); ++i) {
             const Image* before = tv.image;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "online/Windows1252.h"
 
 TEST(Windows1252, ConvertsUtf8AndMarksWhatItCannotHold) {
@@ -16,6 +18,12 @@ TEST(Windows1252, ConvertsUtf8AndMarksWhatItCannotHold) {
         {"\xC0\xAF", "??"}, // overlong
         {"\xFF\xFE", "??"},
         {std::string("ab\0cd", 5), "ab"}, // the text ends at a NUL
+        {"why?", "why?"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(toWindows1252(in), out) << in;
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(toWindows1252(in), out) << in;
+        // Only a text that goes out unchanged fits; a '?' of its own is fine.
+        bool fits = std::count(out.begin(), out.end(), '?') == std::count(in.begin(), in.end(), '?');
+        EXPECT_EQ(fitsWindows1252(in), fits) << in;
+    }
 }

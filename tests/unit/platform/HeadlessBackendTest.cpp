@@ -175,10 +175,7 @@ TEST_F(HeadlessBackendTest, DialogItemTextCountsCharactersNotBytes) {
     EXPECT_NE(events[0].find("\"1004\": \"******\""), std::string::npos) << events[0];
 }
 
-TEST(PngWriterTest, ChecksumsAndLayoutAreThoseOfPng) {
-    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(headless::crc32(check, sizeof check), 0xCBF43926u);
-
+TEST(PngWriterTest, LayoutIsThatOfPng) {
     const uint8_t pixels[] = {0, 1, 2, 3, 4, 5};
     platform::PaletteColour palette[256] = {};
     palette[5] = {10, 20, 30};

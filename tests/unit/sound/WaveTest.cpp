@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/Resources.h"
+#include "platform/common/SoundFormat.h"
 #include "sound/Wave.h"
 #include "unit/sound/SoundFixtures.h"
 

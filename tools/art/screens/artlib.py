@@ -2,175 +2,39 @@
 
 Everything is painted in floating-point RGB (numpy arrays, H x W x 3, 0..255)
 with a separate coverage mask where a picture has a transparent surround,
-and only at the very end pushed into the game's 256-colour palette. The
-palette is read from resources/palette.gpl, so the pictures follow it when
-its colours are retuned: run make_all.py again.
+and only at the very end pushed into the game's 256-colour palette by the
+toolkit's quantiser (tools/art/quantise.py), so the pictures follow the
+palette when its colours are retuned: run tools/art/generate.py again.
 
 Light comes from the top left in every picture, as in the rest of the game.
 """
 
 import os
 import sys
-import time
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
-PALETTE_PATH = os.path.join(ROOT, "resources", "palette.gpl")
+sys.path.insert(0, os.path.dirname(HERE))   # the toolkit one floor up
+
+import palette as P  # noqa: E402
+from pixel import shift  # noqa: E402
+from quantise import bayer, quantise  # noqa: E402
+
+KEY, PANEL, ROOT = P.KEY, P.PANEL, P.ROOT
+
 SCREENS = os.path.join(ROOT, "resources", "art", "screens")
 BANNERS = os.path.join(ROOT, "resources", "art", "banners")
-
-KEY = 236          # colour key: the blitter skips it
-KEY_RGB = (255, 0, 255)
-PANEL = 73         # the game fills the score box with this index
 
 W, H = 420, 300
 
 
 # ---------------------------------------------------------------- palette
 
-def read_gpl(path):
-    cols = []
-    with open(path) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) >= 3 and all(p.isdigit() for p in parts[:3]):
-                cols.append(tuple(int(p) for p in parts[:3]))
-    if len(cols) != 256:
-        raise ValueError("%s: %d colours, want 256" % (path, len(cols)))
-    return np.array(cols, dtype=np.uint8)
-
-
-def palette(wait=True):
-    """The game palette. DIDAVAV_PALETTE may point at a draft palette; the
-    real one may still be on its way when the generators are first run, so
-    wait for it rather than paint against a guess."""
-    path = os.environ.get("DIDAVAV_PALETTE", PALETTE_PATH)
-    t0 = time.time()
-    while True:
-        try:
-            return read_gpl(path)
-        except (OSError, ValueError):
-            if not wait or time.time() - t0 > 3600:
-                raise
-            print("waiting for", path, file=sys.stderr)
-            time.sleep(20)
-
-
-def srgb_to_lab(rgb):
-    c = np.asarray(rgb, dtype=np.float64) / 255.0
-    lin = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
-    m = np.array([[0.4124, 0.3576, 0.1805],
-                  [0.2126, 0.7152, 0.0722],
-                  [0.0193, 0.1192, 0.9505]])
-    xyz = lin @ m.T / np.array([0.95047, 1.0, 1.08883])
-    f = np.where(xyz > 0.008856, np.cbrt(xyz), 7.787 * xyz + 16 / 116)
-    L = 116 * f[..., 1] - 16
-    a = 500 * (f[..., 0] - f[..., 1])
-    b = 200 * (f[..., 1] - f[..., 2])
-    return np.stack([L, a, b], axis=-1)
-
-
-class Quantiser:
-    """Nearest palette colour by CIELAB distance, through a 64^3 lookup
-    cube so that error diffusion stays affordable in pure Python."""
-
-    LEVELS = 64
-
-    def __init__(self, pal, allowed=None):
-        self.pal = pal.astype(np.float64)
-        if allowed is None:
-            allowed = [i for i in range(256) if i != KEY]
-        allowed = [i for i in allowed if i != KEY]   # never a visible colour
-        self.allowed = np.array(allowed)
-        lab = srgb_to_lab(self.pal[self.allowed])
-        n = self.LEVELS
-        g = np.linspace(0, 255, n)
-        cube = np.stack(np.meshgrid(g, g, g, indexing="ij"), -1).reshape(-1, 3)
-        lut = np.empty(len(cube), dtype=np.uint8)
-        step = 8192
-        for s in range(0, len(cube), step):
-            q = srgb_to_lab(cube[s:s + step])
-            d = ((q[:, None, :] - lab[None, :, :]) ** 2).sum(-1)
-            lut[s:s + step] = self.allowed[d.argmin(1)]
-        self.lut = lut.reshape(n, n, n)
-
-    def _cell(self, rgb):
-        q = np.clip(np.rint(np.asarray(rgb) * (self.LEVELS - 1) / 255.0), 0, self.LEVELS - 1)
-        return q.astype(np.intp)
-
-    def nearest(self, rgb):
-        q = self._cell(rgb)
-        return self.lut[q[..., 0], q[..., 1], q[..., 2]]
-
-    def ordered(self, rgb, amount=16.0, size=4):
-        """Bayer dither: a regular, quiet pattern for skies and flat plates."""
-        h, w = rgb.shape[:2]
-        m = bayer(size)
-        t = np.tile(m, (h // size + 1, w // size + 1))[:h, :w]
-        return self.nearest(rgb + (t[..., None] - 0.5) * amount)
-
-    def diffuse(self, rgb, mask=None, strength=0.9):
-        """Serpentine Floyd-Steinberg for the painted pictures. Error never
-        leaks into pixels outside `mask` (they stay transparent)."""
-        h, w = rgb.shape[:2]
-        buf = [list(map(list, row)) for row in np.asarray(rgb, dtype=np.float64)]
-        out = np.zeros((h, w), dtype=np.uint8)
-        pal = self.pal.tolist()
-        lut = self.lut
-        k = (self.LEVELS - 1) / 255.0
-        msk = np.ones((h, w), bool) if mask is None else np.asarray(mask, bool)
-        mrows = msk.tolist()
-        for y in range(h):
-            row = buf[y]
-            nxt = buf[y + 1] if y + 1 < h else None
-            mr = mrows[y]
-            mn = mrows[y + 1] if y + 1 < h else None
-            if y % 2 == 0:
-                xs, d = range(w), 1
-            else:
-                xs, d = range(w - 1, -1, -1), -1
-            orow = out[y]
-            for x in xs:
-                if not mr[x]:
-                    continue
-                r, g, b = row[x]
-                r = 0.0 if r < 0 else 255.0 if r > 255 else r
-                g = 0.0 if g < 0 else 255.0 if g > 255 else g
-                b = 0.0 if b < 0 else 255.0 if b > 255 else b
-                i = lut[int(r * k + 0.5), int(g * k + 0.5), int(b * k + 0.5)]
-                orow[x] = i
-                p = pal[i]
-                er = (r - p[0]) * strength
-                eg = (g - p[1]) * strength
-                eb = (b - p[2]) * strength
-                xn = x + d
-                if 0 <= xn < w and mr[xn]:
-                    c = row[xn]
-                    c[0] += er * 0.4375; c[1] += eg * 0.4375; c[2] += eb * 0.4375
-                if nxt is not None:
-                    for xx, f in ((x - d, 0.1875), (x, 0.3125), (x + d, 0.0625)):
-                        if 0 <= xx < w and mn[xx]:
-                            c = nxt[xx]
-                            c[0] += er * f; c[1] += eg * f; c[2] += eb * f
-        return out
-
-
-def bayer(n):
-    m = np.array([[0.0]])
-    while m.shape[0] < n:
-        m = np.block([[4 * m, 4 * m + 2], [4 * m + 3, 4 * m + 1]])
-    return (m + 0.5) / m.size
-
-
-def save_indexed(path, idx, pal):
-    img = Image.fromarray(np.asarray(idx, dtype=np.uint8), "P")
-    img.putpalette(pal.astype(np.uint8).flatten().tolist())
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, optimize=False)
-    print("wrote", os.path.relpath(path, ROOT))
+def palette():
+    """The palette the pictures are painted against (256 x 3)."""
+    return P.colours()
 
 
 def finish(path, rgb, pal, mode="diffuse", mask=None, strength=0.9,
@@ -181,21 +45,21 @@ def finish(path, rgb, pal, mode="diffuse", mask=None, strength=0.9,
     locks: list of (bool array, index) painted with a fixed index afterwards,
     for pixels the game relies on (the score box) or hard outlines.
     """
-    q = Quantiser(pal, allowed)
-    rgb = np.clip(rgb, 0, 255)
-    if mode == "diffuse":
-        idx = q.diffuse(rgb, mask, strength)
-    elif mode == "ordered":
-        idx = q.ordered(rgb, amount)
-    else:
-        idx = q.nearest(rgb)
+    idx = quantise(rgb, pal, mode, mask, strength, amount, allowed)
     if locks:
         for m, i in locks:
             idx[m] = i
     if mask is not None:
         idx[~np.asarray(mask, bool)] = KEY
-    save_indexed(path, idx, pal)
+    P.save_png(path, idx, pal)
+    print("wrote", os.path.relpath(path, ROOT))
     return idx
+
+
+def finish_cutout(path, rgb, opaque, pal, mode="nearest", strength=0.5, amount=10.0):
+    """Quantise a picture with a transparent surround; every pixel outside
+    `opaque` is the key, every pixel inside is a real colour."""
+    return finish(path, rgb, pal, mode, opaque, strength, amount)
 
 
 def indexed_to_rgb(idx, pal):
@@ -231,15 +95,6 @@ def blur(a, sigma):
         for _ in range(3):
             a = box_blur(a, r, axis)
     return a
-
-
-def shift(a, dx, dy, fill=0):
-    out = np.full_like(a, fill)
-    h, w = a.shape[:2]
-    ys, yd = (slice(0, h - dy), slice(dy, h)) if dy >= 0 else (slice(-dy, h), slice(0, h + dy))
-    xs, xd = (slice(0, w - dx), slice(dx, w)) if dx >= 0 else (slice(-dx, w), slice(0, w + dx))
-    out[yd, xd] = a[ys, xs]
-    return out
 
 
 def dilate(mask, r):
@@ -530,22 +385,6 @@ def lettering(cov, fill, outline=(10, 12, 30), outline_r=2.0, bevel=0.35,
     a = np.clip(cov, 0, 1)[..., None]
     rgb = np.where(core[..., None], rgb * (1 - a) + col * a, rgb)
     return rgb, opaque
-
-
-def finish_cutout(path, rgb, opaque, pal, mode="nearest", strength=0.5, amount=10.0):
-    """Quantise a picture with a transparent surround; every pixel outside
-    `opaque` is the key, every pixel inside is a real colour."""
-    q = Quantiser(pal)
-    rgb = np.clip(rgb, 0, 255)
-    if mode == "diffuse":
-        idx = q.diffuse(rgb, opaque, strength)
-    elif mode == "ordered":
-        idx = q.ordered(rgb, amount)
-    else:
-        idx = q.nearest(rgb)
-    idx[~opaque] = KEY
-    save_indexed(path, idx, pal)
-    return idx
 
 
 def volume(img, cov, stops, sigma=3.0, light=(-0.7, -0.7), tex=None):

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """The sponsor's promotional banners (set 246, pictures 0-5), shown on the
-level-complete screen across the photograph's top-right corner.
+level-complete screen at (200, 105), where the picture's box reaches over
+the framed photograph: the plate itself keeps to the right of the frame,
+the rest of the picture is see-through, so the photograph stays whole.
 
-Each is a small enamel-like plate with the Solvind sun-and-signal emblem
-and two lines of copy; a stippled drop shadow to the lower right lets the
-light background and the photograph show through, as a half-transparent
-shadow would, without any colour but the key around it.
+Each is a small enamel-like plate with its copy in two parts, each wrapped
+onto two lines where it must, and the Solvind sun-and-signal emblem where
+the copy leaves room for it; a stippled drop shadow to the lower right lets
+the light background show through, as a half-transparent shadow would,
+without any colour but the key around it.
 """
 
 import numpy as np
@@ -13,7 +16,11 @@ import numpy as np
 import artlib as A
 
 W, H = 199, 64
-PLATE = (1, 1, 194, 58)          # x0, y0, x1, y1 (exclusive)
+# The game draws the banner at x 200; the photograph's frame and its shadow
+# end at x 286 of the screen, so nothing of the banner may stand left of
+# banner x 87.
+FRAME_RIGHT = 287 - 200
+PLATE = (88, 1, 194, 58)         # x0, y0, x1, y1 (exclusive)
 OUTLINE = (8, 10, 24)
 
 COPY = [
@@ -43,15 +50,28 @@ def rounded(x0, y0, x1, y1, r):
     return fn
 
 
-def fit(name, size, text, width, tracking=0.0):
-    while size > 8 and A.text_width(text, A.font(name, size), tracking) > width:
-        size -= 1
-    return A.font(name, size)
+def wrap(name, size, smallest, text, width):
+    """The text as one line at the largest size from `size` down to
+    `smallest` that fits, or else as two lines split at the space that
+    balances them best, at the largest size where both fit."""
+    for s in range(size, smallest - 1, -1):
+        if A.text_width(text, A.font(name, s)) <= width:
+            return [text], A.font(name, s)
+    words = text.split()
+    splits = [(" ".join(words[:k]), " ".join(words[k:])) for k in range(1, len(words))]
+    for s in range(size, 7, -1):
+        f = A.font(name, s)
+        fitting = [p for p in splits if max(A.text_width(t, f) for t in p) <= width]
+        if fitting:
+            best = min(fitting, key=lambda p: abs(A.text_width(p[0], f) - A.text_width(p[1], f)))
+            return list(best), f
+    return [text], A.font(name, 8)
 
 
-def emblem(rgb, m, cx, cy):
+def emblem(rgb, m, cx, cy, small=False):
     """A sun with signal arcs: the sponsor's mark."""
-    sun = A.shape_mask(H, W, A.ellipse(cx - 3, cy + 3, 8, 8))
+    r0, arcs = (4.5, (8, 12)) if small else (8, (13, 18))
+    sun = A.shape_mask(H, W, A.ellipse(cx - 3, cy + 3, r0, r0))
     sh = A.relief(sun, 1.5)
     col = A.ramp(sh, [(-1, (214, 120, 24)), (0, (250, 190, 52)), (1, (255, 246, 190))])
     ring = A.dilate(sun > 0.3, 1.5)
@@ -62,8 +82,8 @@ def emblem(rgb, m, cx, cy):
     d = np.hypot(xx - (cx - 3), yy - (cy + 3))
     ang = np.arctan2(yy - (cy + 3), xx - (cx - 3))
     quad = (ang < -0.15) & (ang > -np.pi / 2 + 0.15)
-    for r in (13, 18):
-        arc = (np.abs(d - r) < 1.25) & quad
+    for r in arcs:
+        arc = (np.abs(d - r) < (1.0 if small else 1.25)) & quad
         rgb[A.dilate(arc, 1) & ~core & ~ring] = OUTLINE
         rgb[arc] = (230, 250, 255)
         m |= A.dilate(arc, 1)
@@ -94,22 +114,35 @@ def build(i):
     bevel_lo = inner & ~A.shift(inner, -1, -1, False)
     rgb[bevel_hi] = A.lerp(rgb[bevel_hi], np.array([255, 255, 255]), 0.55)
     rgb[bevel_lo] = A.lerp(rgb[bevel_lo], np.array([0, 0, 0]), 0.45)
-    # a fine rule under the first line
     m |= plate
 
-    emblem(rgb, m, 26, 24)
-
-    tx = 118
-    f1 = fit("spartan-black", 19, line1, 140)
-    c1 = A.text_cov(H, W, tx, 29, line1, f1, anchor="ms", ss=2)
-    l1, m1 = A.lettering(c1, A.vgrad(H, W, TITLE, 14, 29), outline=OUTLINE, outline_r=1.8,
-                         bevel=0.35, shadow=(6, 8, 18), shadow_off=(1, 2))
-    rgb = np.where(m1[..., None], l1, rgb)
-    f2 = fit("spartan-bold", 13, line2, 146)
-    c2 = A.text_cov(H, W, tx, 48, line2, f2, anchor="ms", ss=2)
-    l2, m2 = A.lettering(c2, A.vgrad(H, W, LINE2, 38, 48), outline=OUTLINE, outline_r=1.3, bevel=0)
-    rgb = np.where(m2[..., None], l2, rgb)
-    return rgb, m | m1 | m2
+    cx = (x0 + x1) // 2 + 1
+    lines1, f1 = wrap("spartan-black", 14, 14, line1, x1 - x0 - 10)
+    lines2, f2 = wrap("spartan-bold", 11, 10, line2, x1 - x0 - 8)
+    if len(lines1) + len(lines2) == 4:
+        lines1, f1 = wrap("spartan-black", 13, 13, line1, x1 - x0 - 10)
+        lines2, f2 = wrap("spartan-bold", 10, 10, line2, x1 - x0 - 8)
+    # Baselines by how many lines each part takes; where the copy is two
+    # short lines, the sponsor's mark stands above it.
+    layout = {(1, 1): ([34], [49], 14), (2, 1): ([19, 33], [48], None),
+              (1, 2): ([22], [37, 49], None), (2, 2): ([14, 27], [41, 52], None)}
+    tops, bottoms, mark = layout[(len(lines1), len(lines2))]
+    if mark is not None:
+        emblem(rgb, m, cx + 3, y0 + mark - 3, small=True)
+    for y, text in zip(tops, lines1):
+        c1 = A.text_cov(H, W, cx, y, text, f1, anchor="ms", ss=2)
+        l1, m1 = A.lettering(c1, A.vgrad(H, W, TITLE, y - f1.size, y), outline=OUTLINE, outline_r=1.5,
+                             bevel=0.35, shadow=(6, 8, 18), shadow_off=(1, 1))
+        rgb = np.where(m1[..., None], l1, rgb)
+        m |= m1
+    for y, text in zip(bottoms, lines2):
+        c2 = A.text_cov(H, W, cx, y, text, f2, anchor="ms", ss=2)
+        l2, m2 = A.lettering(c2, A.vgrad(H, W, LINE2, y - f2.size, y), outline=OUTLINE, outline_r=1.2,
+                             bevel=0)
+        rgb = np.where(m2[..., None], l2, rgb)
+        m |= m2
+    assert not m[:, :FRAME_RIGHT].any(), "the banner reaches over the photograph's frame"
+    return rgb, m
 
 
 def main():

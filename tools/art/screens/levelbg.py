@@ -2,11 +2,11 @@
 """The light level-complete background (set 260, picture 0).
 
 A bright morning sky with a faint sunburst behind the heading; on the left
-a framed passepartout waiting for one of the three photographs; on the
-right, below the place where the sponsor's banner is laid over the photo's
-corner, a green hill where the mast sends its signal to a red cottage.
-The photographs differ by a few pixels in size, so the window of the mount
-is lined with a dark backing that reads as the photo's own shadow.
+a wooden frame waiting for one of the three photographs, whole within the
+screen; on the right, below the sponsor's plate that hangs beside the
+frame, a green hill where the mast sends its signal to a red cottage. The
+photographs differ by a few pixels in size, so the frame's window is lined
+with a dark backing that reads as the photo's own shadow.
 """
 
 import numpy as np
@@ -15,9 +15,8 @@ import artlib as A
 from slogan import GOLD, OUTLINE
 
 H, W = A.H, A.W
-WINDOW = (9, 99, 279, 294)           # the largest photograph, x0, y0, x1, y1
-MAT = (3, 93, 285, 300)
-FRAME = (0, 90, 288, 300)
+WINDOW = (9, 99, 279, 294)           # the largest photograph, x0, y0, x1, y1 (exclusive)
+FRAME = (4, 94, 284, 299)            # five pixels of wood around it, clear of the screen's edges
 
 
 def sky():
@@ -79,7 +78,8 @@ def hill(img):
     # signal rings toward the cottage
     d = np.hypot(xx - mx, yy - (top - 8))
     ang = np.arctan2(yy - (top - 8), xx - mx)
-    sel = (np.cos(ang) < -0.2)
+    # towards the cottage, and low enough to stay clear of the banner
+    sel = (np.cos(ang) < -0.2) & (np.sin(ang) > -0.3)
     for k, r in enumerate((10, 18, 27, 37)):
         a = np.exp(-((d - r) / 0.9) ** 2) * sel * (1 - k * 0.18)
         A.put(img, A.blur(a, 1.0) * 0.5, (40, 150, 200))
@@ -123,37 +123,39 @@ def hill(img):
 
 
 def mount(img):
-    """Wooden frame with a cream passepartout; light from the top left."""
+    """A plain wooden frame around the photograph, whole on every side
+    within the screen: lit on its top and left, in shade on its bottom and
+    right, mitred at the corners, and casting a thin shadow down-right."""
     fx0, fy0, fx1, fy1 = FRAME
-    mx0, my0, mx1, my1 = MAT
     wx0, wy0, wx1, wy1 = WINDOW
     yy, xx = np.mgrid[0:H, 0:W]
     shadow = np.zeros((H, W))
-    shadow[fy0 + 4:, fx0 + 4:fx1 + 4] = 1
-    A.put(img, A.blur(shadow, 2.0) * 0.45, (40, 50, 80))
+    shadow[fy0 + 2:fy1 + 1, fx0 + 2:fx1 + 2] = 1
+    A.put(img, shadow * 0.45, (40, 50, 80))
     grain = A.fbm(H, W, 3, 2, seed=51)
     wood = A.ramp(grain, [(0, (98, 62, 36)), (1, (148, 102, 60))])
-    frame = (yy >= fy0) & (xx >= fx0) & (xx < fx1)
-    img[frame] = wood[frame]
-    img[fy0, fx0:fx1] = (204, 162, 110)
-    img[fy0:, fx1 - 1] = (54, 32, 22)
-    img[fy0 + 1:, fx0] = (174, 128, 80)
-    # the mat: warm cream, a little brighter toward the light
-    t = ((xx - mx0) / (mx1 - mx0) + (yy - my0) / (my1 - my0)) / 2
-    mat = A.ramp(t, [(0, (250, 246, 232)), (1, (226, 220, 202))])
-    tex = A.fbm(H, W, 2, 2, seed=52)
-    mat += ((tex - 0.5) * 8)[..., None]
-    m = (yy >= my0) & (xx >= mx0) & (xx < mx1)
-    img[m] = mat[m]
-    img[my0, mx0:mx1] = (186, 178, 160)     # frame's shadow falls on the mat
-    img[my0:, mx0] = (206, 198, 178)
-    # bevelled cut of the window: the upper and left slopes face away
-    # from the light, the lower and right ones catch it
-    img[wy0 - 2:wy0, wx0 - 2:wx1 + 2] = (196, 188, 168)
-    img[wy0 - 2:wy1 + 2, wx0 - 2:wx0] = (206, 198, 180)
-    img[wy1:wy1 + 2, wx0 - 2:wx1 + 2] = (255, 252, 240)
-    img[wy0 - 2:wy1 + 2, wx1:wx1 + 2] = (252, 248, 236)
-    img[wy0 - 3, wx0 - 3:wx1 + 3] = (150, 142, 126)
+    frame = (yy >= fy0) & (yy < fy1) & (xx >= fx0) & (xx < fx1)
+    # Which side of the frame a pixel belongs to: the nearer outer edge,
+    # split along the diagonals of the corners (the mitres).
+    left, right = xx - fx0, fx1 - 1 - xx
+    top, bottom = yy - fy0, fy1 - 1 - yy
+    near = np.argmin(np.stack([left, top, right, bottom]), axis=0)
+    lit = np.array([1.12, 1.2, 0.78, 0.7])[near]
+    img[frame] = (wood * lit[..., None])[frame]
+    mitre = frame & ((np.abs(left - top) < 0.5) | (np.abs(right - top) < 0.5) |
+                     (np.abs(left - bottom) < 0.5) | (np.abs(right - bottom) < 0.5))
+    img[mitre] = (54, 32, 22)
+    # outer edge: light where the sun meets it, dark away from it
+    img[fy0, fx0:fx1] = (214, 176, 126)
+    img[fy0:fy1, fx0] = (196, 152, 100)
+    img[fy1 - 1, fx0:fx1] = (46, 28, 20)
+    img[fy0:fy1, fx1 - 1] = (54, 32, 22)
+    # inner edge: the rebate throws a shadow onto the photo's top and left
+    img[wy0 - 1, wx0 - 1:wx1 + 1] = (46, 28, 20)
+    img[wy0 - 1:wy1 + 1, wx0 - 1] = (54, 32, 22)
+    img[wy1, wx0 - 1:wx1 + 1] = (204, 162, 110)
+    img[wy0 - 1:wy1 + 1, wx1] = (186, 140, 90)
+    # the dark backing shows where a photograph is a little smaller
     img[wy0:wy1, wx0:wx1] = (40, 34, 34)
 
 

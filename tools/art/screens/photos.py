@@ -152,8 +152,7 @@ def mast_dusk(S, mx, top, foot):
 
 
 def near_meadow(S, xs, rng):
-    X, Y = S.X(), S.Y()
-    w = S.w // S.ss
+    Y = S.Y()
     ridge_near = 145 + 4 * np.sin(xs / 27) + 2 * np.sin(xs / 11 + 1)
     cov = np.clip((Y - ridge_near[None, :]) * S.ss + 0.5, 0, 1)
     tex = A.fbm(S.h, S.w, 6, 3, seed=63)

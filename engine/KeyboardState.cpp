@@ -1,8 +1,8 @@
-#include "engine/InputState.h"
+#include "engine/KeyboardState.h"
 
 #include "platform/Keyboard.h"
 
-InputState inputState;
+KeyboardState keyboardState;
 
 namespace {
 
@@ -11,16 +11,16 @@ constexpr int32_t ARROW_KEYS[4] = {platform::VKEY_RIGHT, platform::VKEY_DOWN, pl
 
 } // namespace
 
-InputState::InputState(KeyReader reader) : reader(reader ? reader : platform::asyncKeyState) {
+KeyboardState::KeyboardState(KeyReader keyReader) : reader(keyReader ? keyReader : platform::asyncKeyState) {
     for (int k = 0; k < 4; k++) previousStates[k] = this->reader(ARROW_KEYS[k]);
 }
 
-void InputState::pushKey(int32_t key) {
+void KeyboardState::pushKey(int32_t key) {
     for (int i = 3; i > 0; i--) keyHistory[i] = keyHistory[i - 1];
     keyHistory[0] = key;
 }
 
-void InputState::removeKey(int32_t key) {
+void KeyboardState::removeKey(int32_t key) {
     for (int i = 0; i < 4; i++) {
         if (keyHistory[i] != key) continue;
         for (int j = i; j < 3; j++) keyHistory[j] = keyHistory[j + 1];
@@ -29,7 +29,7 @@ void InputState::removeKey(int32_t key) {
     }
 }
 
-void InputState::poll() {
+void KeyboardState::poll() {
     int32_t raw[4];
     for (int k = 0; k < 4; k++) raw[k] = reader(ARROW_KEYS[k]);
     bool space = reader(platform::VKEY_SPACE) != 0;

@@ -6,14 +6,14 @@
 
 #include "engine/InputDevice.h"
 
-class InputState : public InputDevice {
+class KeyboardState : public InputDevice {
 public:
     using KeyReader = int16_t (*)(int virtualKey);
 
     // Takes a first reading of the arrow keys, so that a key already held
     // now gives no press. `reader` is the key-state query (the platform's
     // asynchronous key state unless a test supplies its own).
-    explicit InputState(KeyReader reader = nullptr);
+    explicit KeyboardState(KeyReader keyReader = nullptr);
 
     void poll() override;
 
@@ -39,4 +39,4 @@ private:
     void removeKey(int32_t key);
 };
 
-extern InputState inputState;
+extern KeyboardState keyboardState;

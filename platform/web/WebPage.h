@@ -1,0 +1,23 @@
+// What the web backend's parts share: the page's event queue taken into the
+// game's message queue, the keys and the focus, and whether a dialog holds
+// the page.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace web {
+
+// Takes every event the page has queued: mouse and menu messages join the
+// game's queue, keys the key table.
+void pumpEvents();
+// Gives the page the processor until an event arrives or `ms` pass.
+void waitForEvent(uint32_t ms);
+// Lets the page draw and take input when the game has run for a while
+// without waiting (a slow machine catching up its frames).
+void yieldIfBusy();
+void noteYield();
+
+// `text` as a JSON string, quotes included.
+std::string jsonString(const std::string& text);
+
+} // namespace web

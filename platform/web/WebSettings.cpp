@@ -1,0 +1,77 @@
+// The settings key in the page's local storage, as the text of a settings
+// file under one storage key. Each value stands alone: a damaged line reads
+// as a missing value and the others keep theirs. A browser that forbids
+// storage leaves the key unopened, so the rules show at every start.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/Settings.h"
+#include "platform/common/SettingsFile.h"
+
+namespace {
+
+// clang-format off
+EM_JS(char*, web_read_stored, (const char* key), {
+    var text = didavavWeb.readStored(UTF8ToString(key));
+    if (text === null) return 0;
+    var size = lengthBytesUTF8(text) + 1;
+    var memory = _malloc(size);
+    stringToUTF8(text, memory, size);
+    return memory;
+});
+
+EM_JS(int, web_write_stored, (const char* key, const char* text), {
+    return didavavWeb.writeStored(UTF8ToString(key), UTF8ToString(text));
+});
+
+EM_JS(int, web_storage_usable, (), {
+    return didavavWeb.storageUsable();
+});
+// clang-format on
+
+bool opened = false;
+std::string storageKey;
+
+bool load(std::map<std::string, uint32_t>& values) {
+    values.clear();
+    char* text = web_read_stored(storageKey.c_str());
+    if (!text) return false;
+    platform::parseSettingsText(text, values);
+    std::free(text);
+    return true;
+}
+
+} // namespace
+
+namespace platform {
+
+bool openSettingsKey(const std::string& path) {
+    closeSettingsKey();
+    if (!web_storage_usable()) return false;
+    storageKey = "didavav:" + path;
+    opened = true;
+    return true;
+}
+
+void closeSettingsKey() { opened = false; }
+
+// Read from storage every time: another tab of the game may have written.
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    std::map<std::string, uint32_t> values;
+    if (!opened || !load(values)) return false;
+    auto found = values.find(name);
+    if (found == values.end()) return false;
+    value = found->second;
+    return true;
+}
+
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    std::map<std::string, uint32_t> values;
+    if (!opened || !load(values)) return false;
+    values[name] = value;
+    return web_write_stored(storageKey.c_str(), formatSettingsText(values).c_str()) != 0;
+}
+
+} // namespace platform

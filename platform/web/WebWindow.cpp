@@ -1,0 +1,212 @@
+// The main window is the page: the canvas is its client area, the menu bar
+// above it is built from the game's menu, and the page's events become the
+// game's messages here, between frames.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebPage.h"
+
+namespace {
+
+web::WebInput input;
+platform::WindowProcedure procedure = nullptr;
+bool windowAlive = false;
+bool quitPosted = false;
+int quitCode = 0;
+bool focused = false;
+double lastYield = 0;
+
+constexpr double BUSY_MS = 100;
+
+enum EventKind { NONE = 0,
+    MOVE = 1,
+    BUTTON = 2,
+    KEY = 3,
+    COMMAND = 4,
+    CLOSE = 5,
+    FOCUS = 6 };
+
+} // namespace
+
+std::string web::jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+namespace {
+
+std::string menuJson(const std::vector<platform::MenuItem>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        const platform::MenuItem& item = items[i];
+        if (i) out += ",";
+        out += "{\"text\":" + web::jsonString(item.text) + ",\"id\":" + std::to_string(item.id) + ",\"popup\":" + (item.popup ? "true" : "false");
+        if (item.popup) out += ",\"items\":" + menuJson(item.items);
+        out += "}";
+    }
+    return out + "]";
+}
+
+// clang-format off
+EM_JS(int, web_set_up, (const char* menu), {
+    var focused = didavavWeb.setUp();
+    didavavWeb.buildMenu(UTF8ToString(menu));
+    return focused;
+});
+
+// Copies the next event's numbers into `numbers` (8 of them) and its text
+// into `text`; returns its kind, 0 when none waits.
+EM_JS(int, web_next_event, (int* numbers, char* text, int textSize), {
+    var event = didavavWeb.events.shift();
+    if (!event) return 0;
+    for (var i = 1; i < event.length && i <= 8; ++i) {
+        if (typeof event[i] === "string") stringToUTF8(event[i], text, textSize);
+        else HEAP32[(numbers >> 2) + i - 1] = event[i] | 0;
+    }
+    return event[0];
+});
+
+EM_ASYNC_JS(void, web_wait_for_event, (int ms), {
+    await didavavWeb.waitForEvent(ms);
+});
+
+EM_ASYNC_JS(void, web_yield, (), {
+    await new Promise(function (resolve) { setTimeout(resolve, 0); });
+});
+// clang-format on
+
+} // namespace
+
+namespace web {
+
+void pumpEvents() {
+    int n[8] = {};
+    char text[64];
+    for (;;) {
+        text[0] = '\0';
+        int kind = web_next_event(n, text, sizeof text);
+        if (kind == NONE) return;
+        switch (kind) {
+        case MOVE: input.mouseMove(n[0], n[1], n[2] != 0, static_cast<uint32_t>(n[3]), static_cast<uint32_t>(n[4])); break;
+        case BUTTON:
+            input.mouseButton(n[0], n[1] != 0, n[2], n[3], n[4] != 0, static_cast<uint32_t>(n[5]), static_cast<uint32_t>(n[6]));
+            break;
+        case KEY: input.key(text, n[0] != 0); break;
+        case COMMAND:
+            if (windowAlive) input.push(platform::Message{platform::MSG_COMMAND, static_cast<uintptr_t>(n[0] & 0xFFFF), 0});
+            break;
+        case CLOSE:
+            if (windowAlive) input.push(platform::Message{platform::MSG_CLOSE, 0, 0});
+            break;
+        case FOCUS:
+            focused = n[0] != 0;
+            if (focused) {
+                input.push(platform::Message{platform::MSG_ACTIVATE, 1, 0});
+                input.push(platform::Message{platform::MSG_QUERYNEWPALETTE, 0, 0});
+            } else {
+                input.push(platform::Message{platform::MSG_ACTIVATE, 0, 0});
+                input.focusLost();
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+void noteYield() { lastYield = emscripten_get_now(); }
+
+void waitForEvent(uint32_t ms) {
+    web_wait_for_event(static_cast<int>(ms));
+    noteYield();
+}
+
+void yieldIfBusy() {
+    if (emscripten_get_now() - lastYield < BUSY_MS) return;
+    web_yield();
+    noteYield();
+}
+
+} // namespace web
+
+namespace platform {
+
+bool createMainWindow(const WindowDescription& description) {
+    focused = web_set_up(menuJson(description.menu).c_str()) != 0;
+    procedure = description.procedure;
+    windowAlive = true;
+    web::noteYield();
+    if (procedure) procedure(MSG_CREATE, 0, 0);
+    return true;
+}
+
+intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
+    if (message == MSG_CLOSE && windowAlive) {
+        windowAlive = false;
+        if (procedure) procedure(MSG_DESTROY, 0, 0);
+    }
+    return 0;
+}
+
+bool peekMessage() {
+    web::yieldIfBusy();
+    web::pumpEvents();
+    return input.hasMessage() || quitPosted;
+}
+
+int getMessage(Message& message) {
+    for (;;) {
+        web::pumpEvents();
+        if (input.hasMessage()) {
+            message = input.takeMessage();
+            return 1;
+        }
+        if (quitPosted) {
+            quitPosted = false;
+            message = Message{MSG_QUIT, static_cast<uintptr_t>(quitCode), 0};
+            return 0;
+        }
+        web::waitForEvent(1000);
+    }
+}
+
+intptr_t dispatchMessage(const Message& message) {
+    // Messages for a destroyed window go nowhere.
+    if (!windowAlive || !procedure) return 0;
+    return procedure(message.id, message.wParam, message.lParam);
+}
+
+void postQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+void invalidateWindow() {}
+void updateWindow() {}
+void validateWindow() {}
+
+bool hasKeyboardFocus() { return focused; }
+
+int16_t asyncKeyState(int virtualKey) {
+    web::pumpEvents();
+    return input.keyState(virtualKey);
+}
+
+} // namespace platform
