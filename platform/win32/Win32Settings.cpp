@@ -11,14 +11,20 @@ namespace {
 HKEY userKey = nullptr;
 HKEY machineKey = nullptr; // read only, may be missing
 
-bool query(HKEY key, const std::wstring& name, uint32_t& value) {
-    if (!key) return false;
+enum class Found { VALUE,
+    MISSING,
+    UNUSABLE };
+
+Found query(HKEY key, const std::wstring& name, uint32_t& value) {
+    if (!key) return Found::MISSING;
     DWORD type = 0, data = 0, size = sizeof data;
-    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS) return false;
-    // Like the game always did, the four bytes count whatever their type.
-    if (size != sizeof data) return false;
+    LONG result = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    if (result == ERROR_FILE_NOT_FOUND) return Found::MISSING;
+    // Like the game always did, four bytes count whatever their type; a
+    // larger value does not count.
+    if (result != ERROR_SUCCESS || size != sizeof data) return Found::UNUSABLE;
     value = data;
-    return true;
+    return Found::VALUE;
 }
 
 } // namespace
@@ -47,7 +53,10 @@ void closeSettingsKey() {
 bool readSettingsValue(const std::string& name, uint32_t& value) {
     if (!userKey) return false;
     std::wstring wide = win32::widen(name);
-    return query(userKey, wide, value) || query(machineKey, wide, value);
+    // Only a value the user's key lacks altogether comes from the machine's.
+    Found mine = query(userKey, wide, value);
+    if (mine == Found::MISSING) return query(machineKey, wide, value) == Found::VALUE;
+    return mine == Found::VALUE;
 }
 
 bool writeSettingsValue(const std::string& name, uint32_t value) {

@@ -112,6 +112,25 @@ TEST_F(SettingsFileTest, DamagedFileKeepsItsGoodValuesAndIsKeptAsideBeforeTheFir
     EXPECT_EQ(readFile(path + ".corrupt"), damaged);
 }
 
+TEST_F(SettingsFileTest, ALaterDamagedFileTakesThePlaceOfTheOneKeptBefore) {
+    ASSERT_TRUE(SettingsFile(path).open());
+    writeFile(path, "time=older damage\n");
+    SettingsFile first(path);
+    ASSERT_TRUE(first.open());
+    ASSERT_TRUE(first.write("time", 1));
+
+    // Where a move never replaces a file, the kept copy would block every
+    // later write for good.
+    writeFile(path, "time=newer damage\n");
+    SettingsFile second(path);
+    ASSERT_TRUE(second.open());
+    ASSERT_TRUE(second.write("time", 2));
+    EXPECT_EQ(readFile(path + ".corrupt"), "time=newer damage\n");
+    EXPECT_EQ(readFile(path), "time=2\n");
+    ASSERT_TRUE(second.write("time", 3));
+    EXPECT_EQ(readFile(path), "time=3\n");
+}
+
 TEST_F(SettingsFileTest, ADirectoryThatCannotBeMadeIsAKeyThatCannotBeOpened) {
     writeFile(directory + "/plain", "x");
     SettingsFile file(directory + "/plain/settings");
