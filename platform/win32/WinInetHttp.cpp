@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,7 @@ struct WinInet {
     decltype(&InternetCloseHandle) closeHandle = nullptr;
     decltype(&InternetSetOptionA) setOption = nullptr;
     decltype(&HttpQueryInfoA) queryInfo = nullptr;
+    decltype(&InternetSetStatusCallbackA) setStatusCallback = nullptr; // optional: when the connection stands
 };
 
 WinInet inet;
@@ -64,6 +66,7 @@ bool load(std::string& missingPart) {
             return false;
         }
     }
+    resolve(inet.module, "InternetSetStatusCallbackA", inet.setStatusCallback);
     ready = true; // kept for the process, like the library the game was written for
     return true;
 }
@@ -97,6 +100,7 @@ struct Exchange {
     std::mutex lock;
     HINTERNET session = nullptr;
     bool abandoned = false; // the handles are closed: every call fails now
+    std::atomic<bool> connected{false};
     HttpResult result;
     HANDLE done = nullptr;
 
@@ -113,11 +117,24 @@ struct Exchange {
     }
 };
 
-HttpResult failed(DWORD error) {
+// The same words as the other programs for a deadline that passed.
+constexpr const char* NO_CONNECTION_IN_TIME = "Ingen anslutning i tid / No connection in time";
+constexpr const char* NO_ANSWER_IN_TIME = "Servern svarade inte i tid / The server did not answer in time";
+
+HttpResult failedWith(std::string text) {
     HttpResult result;
     result.outcome = HttpOutcome::FAILED;
-    result.failureText = failureText(error);
+    result.failureText = std::move(text);
     return result;
+}
+
+HttpResult failed(DWORD error, const Exchange& exchange) {
+    if (error == ERROR_INTERNET_TIMEOUT) return failedWith(exchange.connected ? NO_ANSWER_IN_TIME : NO_CONNECTION_IN_TIME);
+    return failedWith(failureText(error));
+}
+
+void CALLBACK statusCallback(HINTERNET, DWORD_PTR context, DWORD status, void*, DWORD) {
+    if (status == INTERNET_STATUS_CONNECTED_TO_SERVER && context) reinterpret_cast<Exchange*>(context)->connected = true;
 }
 
 void setTimeouts(HINTERNET handle, const HttpRequest& request) {
@@ -131,27 +148,29 @@ HttpResult run(Exchange& exchange) {
     const HttpRequest& request = exchange.request;
     HINTERNET session = inet.open(request.userAgent.c_str(), request.systemProxy ? INTERNET_OPEN_TYPE_PRECONFIG : INTERNET_OPEN_TYPE_DIRECT,
         nullptr, nullptr, 0);
-    if (!session) return failed(GetLastError());
+    if (!session) return failed(GetLastError(), exchange);
     {
         std::lock_guard<std::mutex> guard(exchange.lock);
         if (exchange.abandoned) {
             inet.closeHandle(session);
-            return failed(ERROR_INTERNET_OPERATION_CANCELLED);
+            return failed(ERROR_INTERNET_OPERATION_CANCELLED, exchange);
         }
         exchange.session = session;
     }
     setTimeouts(session, request);
-    HINTERNET connection = inet.connect(session, request.host.c_str(), request.port, "", "", INTERNET_SERVICE_HTTP, 0, 0);
-    if (!connection) return failed(GetLastError());
+    if (inet.setStatusCallback) inet.setStatusCallback(session, statusCallback);
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(&exchange);
+    HINTERNET connection = inet.connect(session, request.host.c_str(), request.port, "", "", INTERNET_SERVICE_HTTP, 0, context);
+    if (!connection) return failed(GetLastError(), exchange);
     DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI;
     if (request.tls) flags |= INTERNET_FLAG_SECURE;
-    HINTERNET handle = inet.openRequest(connection, request.method.c_str(), request.path.c_str(), nullptr, nullptr, nullptr, flags, 0);
-    if (!handle) return failed(GetLastError());
+    HINTERNET handle = inet.openRequest(connection, request.method.c_str(), request.path.c_str(), nullptr, nullptr, nullptr, flags, context);
+    if (!handle) return failed(GetLastError(), exchange);
     std::string headers;
     for (const std::string& line : request.headers) headers += (headers.empty() ? "" : "\r\n") + line;
     if (!inet.sendRequest(handle, headers.empty() ? nullptr : headers.c_str(), static_cast<DWORD>(headers.size()),
             const_cast<char*>(request.body.data()), static_cast<DWORD>(request.body.size())))
-        return failed(GetLastError());
+        return failed(GetLastError(), exchange);
 
     HttpResult result;
     DWORD status = 0, size = sizeof status;
@@ -159,7 +178,7 @@ HttpResult run(Exchange& exchange) {
     char buffer[8192];
     while (result.body.size() < request.maxReplyBytes) {
         DWORD got = 0;
-        if (!inet.readFile(handle, buffer, sizeof buffer, &got)) return failed(GetLastError());
+        if (!inet.readFile(handle, buffer, sizeof buffer, &got)) return failed(GetLastError(), exchange);
         if (got == 0) break;
         result.body.append(buffer, got);
     }
@@ -185,7 +204,7 @@ HttpResult winInetExchange(const HttpRequest& request, const HttpKeepGoing& keep
     auto exchange = std::make_shared<Exchange>();
     exchange->request = request;
     exchange->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!exchange->done) return failed(GetLastError());
+    if (!exchange->done) return failedWith(failureText(GetLastError()));
     std::thread worker([exchange] {
         HttpResult result = run(*exchange);
         {
@@ -197,29 +216,34 @@ HttpResult winInetExchange(const HttpRequest& request, const HttpKeepGoing& keep
         SetEvent(exchange->done);
     });
 
-    // The whole exchange has its deadline: the connection's time and the
-    // reply's, with a little room for the system to give its own reason.
-    ULONGLONG deadline = GetTickCount64() + (static_cast<ULONGLONG>(request.connectSeconds) + request.replySeconds + 2) * 1000;
+    // Deadlines, not silences: the connection's time, then the reply's from
+    // the moment the connection stands.
+    ULONGLONG start = GetTickCount64();
+    ULONGLONG connectDeadline = start + static_cast<ULONGLONG>(request.connectSeconds) * 1000;
+    ULONGLONG replyDeadline = 0;
     HttpResult outcome;
     for (;;) {
         if (WaitForSingleObject(exchange->done, 50) == WAIT_OBJECT_0) {
+            worker.join();
             std::lock_guard<std::mutex> guard(exchange->lock);
-            outcome = exchange->result;
-            break;
+            return exchange->result;
         }
         if (keepGoing && !keepGoing()) {
-            exchange->abandon();
             outcome.outcome = HttpOutcome::CANCELLED;
             outcome.failureText = "Avbruten / Cancelled";
             break;
         }
-        if (GetTickCount64() > deadline) {
-            exchange->abandon();
-            outcome = failed(ERROR_INTERNET_TIMEOUT);
+        ULONGLONG now = GetTickCount64();
+        if (exchange->connected && !replyDeadline) replyDeadline = now + static_cast<ULONGLONG>(request.replySeconds) * 1000;
+        if (replyDeadline ? now >= replyDeadline : now >= connectDeadline) {
+            outcome = failedWith(replyDeadline ? NO_ANSWER_IN_TIME : NO_CONNECTION_IN_TIME);
             break;
         }
     }
-    worker.join();
+    // WinINet does not always give up a wait when its handles close; the
+    // worker ends by itself and the last of us frees what it shares.
+    exchange->abandon();
+    worker.detach();
     return outcome;
 }
 
