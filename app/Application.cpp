@@ -52,7 +52,10 @@ void Application::resetSchedule() {
 
 void quit() {
     if (!theApplication) return;
-    settingsStore.write("time", storedPlayTime + sessionPlayTime);
+    // This run's play time on top of what is stored now: alone that is the
+    // value read at the start plus this run, and another copy that quit
+    // meanwhile keeps its share.
+    settingsStore.add("time", sessionPlayTime);
     delete theApplication;
     theApplication = nullptr;
     platform::postQuitMessage(0);

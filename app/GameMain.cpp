@@ -35,15 +35,15 @@ void nameVisitItem(std::vector<platform::MenuItem>& items) {
     }
 }
 
-void captureBestScore() {
-    bestScorePlayTime = gamePlayTime;
+void captureBestScore(const Game& game) {
+    bestScorePlayTime = game.playTime;
     bestScoreTamper = tamperFlag;
 }
 
 void runRequestedDialogs(Application& application) {
     if (application.gameFinished && bestScore.countOf() > lastPromptedBest) {
         lastPromptedBest = bestScore.countOf();
-        captureBestScore();
+        captureBestScore(*application.game);
         application.submitPromptRequested = true;
     }
     if (application.submitPromptRequested) {
@@ -72,7 +72,7 @@ int runMainLoop() {
 
             if (application->game->scoreDisplay->get() > bestScore.get()) {
                 bestScore.set(application->game->scoreDisplay->get());
-                captureBestScore();
+                captureBestScore(*application->game);
             }
             // Polled whichever window has the focus, as the key state is.
             if (platform::asyncKeyState(platform::VKEY_F1) != 0) application->newGameRequested = true;

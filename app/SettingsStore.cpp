@@ -22,3 +22,8 @@ uint32_t SettingsStore::read(const std::string& name) {
 bool SettingsStore::write(const std::string& name, uint32_t value) {
     return keyOpen && platform::writeSettingsValue(name, value);
 }
+
+bool SettingsStore::add(const std::string& name, uint32_t amount) {
+    uint32_t value = 0;
+    return keyOpen && platform::addToSettingsValue(name, amount, value);
+}

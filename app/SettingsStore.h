@@ -17,6 +17,9 @@ public:
     // 0 when the key is not open or the value is missing.
     uint32_t read(const std::string& name);
     bool write(const std::string& name, uint32_t value);
+    // Adds to the value as stored now, not as read at the start: two copies
+    // of the game that run at once both keep their play time.
+    bool add(const std::string& name, uint32_t amount);
 
     bool keyOpen = false;
 };

@@ -9,7 +9,7 @@
 
 extern GuardedInt bestScore;       // highest score of this run
 extern int32_t lastPromptedBest;   // best score the submit prompt last asked about
-extern uint32_t bestScorePlayTime; // gamePlayTime when bestScore was reached
+extern uint32_t bestScorePlayTime; // the game's play time when bestScore was reached
 extern bool bestScoreTamper;       // tamperFlag when bestScore was reached
 extern uint32_t storedPlayTime;    // the stored "time" as read at start-up
 extern int32_t informationPage;    // 0..4: which text the information dialog shows

@@ -48,7 +48,7 @@ void describeGame(Json& json, Game& game) {
         .number("housesLeft", countOf(game.housesLeftDisplay.get()))
         .close('}');
 
-    CountdownClock& clock = countdownClock;
+    CountdownClock& clock = game.countdownClock;
     json.open("clock", '{')
         // The clock as the player reads it: both numbers as drawn (a negative
         // number shows as 0); minutesLeft is the minutes display's own value.
@@ -112,11 +112,14 @@ void describeGame(Json& json, Game& game) {
     json.close(']');
 }
 
-void describeMap(Json& json) {
+// Without a game the lists are empty.
+void describeMap(Json& json, const Game* game) {
     json.open("map", '{').open("tiles", '[');
-    for (const auto& cell : levelMap.cells) json.number(nullptr, cell->tile);
+    if (game)
+        for (const auto& cell : game->levelMap.cells) json.number(nullptr, cell->tile);
     json.close(']').open("visited", '[');
-    for (const auto& cell : levelMap.cells) json.number(nullptr, cell->visited ? 1 : 0);
+    if (game)
+        for (const auto& cell : game->levelMap.cells) json.number(nullptr, cell->visited ? 1 : 0);
     json.close(']').close('}');
 }
 
@@ -147,7 +150,7 @@ std::string stateReport(int pass) {
         for (const char* name : {"game", "clock", "tray", "cursor", "tv"}) json.null(name);
         json.open("pulses", '[').close(']');
     }
-    describeMap(json);
+    describeMap(json, game);
     json.close('}');
     return json.text;
 }

@@ -5,8 +5,6 @@
 #include "gfx/Screen.h"
 #include "platform/Time.h"
 
-CountdownClock countdownClock;
-
 CountdownClock::CountdownClock() = default;
 CountdownClock::~CountdownClock() = default;
 

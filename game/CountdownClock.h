@@ -31,6 +31,3 @@ public:
     std::unique_ptr<NumberDisplay> minutesDisplay;
     std::unique_ptr<NumberDisplay> secondsDisplay;
 };
-
-// The one clock of the run; each Game gives it new displays.
-extern CountdownClock countdownClock;

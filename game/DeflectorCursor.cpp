@@ -62,10 +62,10 @@ void DeflectorCursor::update() {
                 heldKind = play.tray->takeOffer();
             }
             if (isInside(*play.mastTop)) {
-                if (countdownClock.expired) {
+                if (play.clock->expired) {
                     play.tray->setSignalSpeed(FAST_SIGNAL);
                 } else {
-                    countdownClock.expired = true;
+                    play.clock->expired = true;
                 }
             }
         }
@@ -75,11 +75,11 @@ void DeflectorCursor::update() {
         selectFrame(heldKind + CARRIED_PICTURE);
     }
 
-    int32_t index = levelMap.cellAt(mouseState.x, mouseState.y);
+    int32_t index = play.map->cellAt(mouseState.x, mouseState.y);
     if (mouseState.primaryHeld != 0 && index != -1) {
-        MapCell& target = levelMap.cell(index);
+        MapCell& target = play.map->cell(index);
         int32_t tile = target.tile;
-        TileKind kind = levelMap.kindOf(tile);
+        TileKind kind = play.map->kindOf(tile);
         bool changeable = kind == TileKind::DEFLECTOR || tile == TILE_GRASS || tile == TILE_TREE;
         if (!target.visited && changeable) {
             if (kind == TileKind::DEFLECTOR) {

@@ -5,6 +5,7 @@
 #include "game/CountdownClock.h"
 #include "game/DeflectorCursor.h"
 #include "game/ImageSets.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/PlayContext.h"
 #include "game/SignalPulse.h"
 #include "gfx/ActorList.h"
@@ -19,7 +20,7 @@ DeflectorTray::~DeflectorTray() = default;
 void DeflectorTray::resetForLevel() {
     setBlinkPeriod(4);
     setBlinking(true);
-    setPosition(380, 183, 0);
+    setPosition(TRAY_X, TRAY_Y, 0);
     takeOffer();
     emitInterval = 0;
     emitCounter = 0;
@@ -47,7 +48,7 @@ void DeflectorTray::move() {}
 
 void DeflectorTray::update() {
     visible = !play.cursor->busy;
-    if (!countdownClock.expired) {
+    if (!play.clock->expired) {
         return;
     }
     if (!play.transmissionSound->isPlaying() && !play.signalStopped) {

@@ -11,6 +11,7 @@
 #include "game/ImageSets.h"
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/TvScreen.h"
 #include "gfx/Image.h"
 #include "gfx/NumberDisplay.h"
@@ -19,7 +20,6 @@
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 
-uint32_t gamePlayTime = 0;
 uint32_t sessionPlayTime = 0;
 
 namespace {
@@ -53,7 +53,6 @@ void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
 Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     gameOver = false;
     tamperFlag = false;
-    gamePlayTime = 0;
 
     seedRandom(platform::timeMs());
 
@@ -78,7 +77,7 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     blank = std::make_unique<Image>(50, 100);
 
     countdownClock.createDisplays();
-    countdownClock.setDisplayPosition(308, 281, 29, 3);
+    countdownClock.setDisplayPosition(CLOCK_X, STATUS_ROW_Y, CLOCK_SECONDS_GAP, 3);
 
     scoreDisplay = std::make_unique<NumberDisplay>(&digitImages, screen.get());
     scoreDisplay->spacing = 3;
@@ -88,7 +87,7 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     livesCounter = std::make_unique<GuardedInt>();
     livesCounter->set(storedCount(1));
     housesLeftDisplay = std::make_unique<NumberDisplay>(&digitImages, screen.get());
-    housesLeftDisplay->setPosition(179, 281);
+    housesLeftDisplay->setPosition(HOUSES_LEFT_X, STATUS_ROW_Y);
     housesLeftDisplay->spacing = 3;
     housesLeftDisplay->alignment = NumberDisplay::ALIGN_RIGHT;
     housesLeftDisplay->minDigits = 2;
@@ -97,6 +96,8 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     tray = new DeflectorTray(play);
     mastTop = new MastTop(blank.get(), screen.get());
     tv = new TvScreen(play);
+    play.map = &levelMap;
+    play.clock = &countdownClock;
     play.cursor = cursor.get();
     play.tray = tray;
     play.mastTop = mastTop;
@@ -151,7 +152,7 @@ void Game::startPlayTimer() {
 void Game::stopPlayTimer() {
     if (playTimerStart != 0) {
         uint32_t played = platform::timeMs() - playTimerStart;
-        gamePlayTime += played;
+        playTime += played;
         sessionPlayTime += played;
         playTimerStart = 0;
     }
@@ -173,10 +174,10 @@ void Game::startLevel() {
     tray->resetForLevel();
     tv->reset();
 
-    scoreDisplay->setPosition(262, 281);
+    scoreDisplay->setPosition(SCORE_X, STATUS_ROW_Y);
 
-    int32_t houses = levelMap.generate(13, 10, &tileImages, level);
-    levelMap.setOrigin(7, 8);
+    int32_t houses = levelMap.generate(MAP_COLUMNS, MAP_ROWS, &tileImages, level);
+    levelMap.setOrigin(MAP_ORIGIN_X, MAP_ORIGIN_Y);
     // The houses actually on the map, so that a crowded level can still be
     // completed.
     housesLeftDisplay->set(storedCount(houses));

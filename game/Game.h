@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/CountdownClock.h"
+#include "game/LevelMap.h"
 #include "game/PlayContext.h"
 #include "gfx/ActorList.h"
 
@@ -20,9 +22,8 @@ class SoundDevice;
 class SoundEffect;
 class TvScreen;
 
-// Play time in milliseconds, advanced by the play timer of every Game:
-// of the current game (reset by each new Game) and of this whole run.
-extern uint32_t gamePlayTime;
+// Play time of this whole run in milliseconds, advanced by the play timer
+// of every Game.
 extern uint32_t sessionPlayTime;
 
 constexpr int32_t GAME_TITLE_HOLD = 20;
@@ -46,12 +47,16 @@ public:
     bool gameOver = false;
     bool holding = false;
     uint32_t playTimerStart = 0; // 0 while the play timer is stopped
+    uint32_t playTime = 0;       // of this game, in milliseconds
     bool onTitle = false;
     bool onLevelScreen = false;
     bool levelComplete = false;
     int32_t holdCounter = 0;
 
     bool& newGameRequested;
+
+    LevelMap levelMap;
+    CountdownClock countdownClock;
 
     std::unique_ptr<Screen> screen;
     std::unique_ptr<SoundDevice> soundDevice;

@@ -4,8 +4,6 @@
 #include "gfx/Image.h"
 #include "gfx/ImageSet.h"
 
-LevelMap levelMap;
-
 namespace {
 
 // Random positions tried for one house, when some cell can take it, before

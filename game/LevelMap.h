@@ -60,6 +60,3 @@ private:
     bool placeHouseSomewhere();
     MapCell spareCell; // what cell() hands out while the map is empty
 };
-
-// The one map of the run.
-extern LevelMap levelMap;

@@ -1,7 +1,8 @@
 #include "game/MastTop.h"
 
+#include "game/PlayFieldGeometry.h"
 MastTop::MastTop(Image* blank, Screen* target) : Actor(blank, target) {
-    setPosition(381, 55, 0);
+    setPosition(MAST_TOP_X, MAST_TOP_Y, 0);
 }
 
 MastTop::~MastTop() = default;

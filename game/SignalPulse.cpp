@@ -4,6 +4,7 @@
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
 #include "game/ImageSets.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/PlayContext.h"
 #include "game/LevelMap.h"
 #include "game/TvScreen.h"
@@ -38,12 +39,12 @@ bool allHousesLit(const PlayContext& play) {
 SignalPulse::SignalPulse(PlayContext& context) : Actor(&pulseImages), play(context) {
     direction = LEFT;
     selectFrame(direction);
-    setPosition(370, 20, 0);
+    setPosition(PULSE_START_X, PULSE_START_Y, 0);
     lastCell = -1;
-    cellWidth = levelMap.cellWidth;
-    cellHeight = levelMap.cellHeight;
-    originX = levelMap.originX;
-    originY = levelMap.originY;
+    cellWidth = play.map->cellWidth;
+    cellHeight = play.map->cellHeight;
+    originX = play.map->originX;
+    originY = play.map->originY;
 }
 
 SignalPulse::~SignalPulse() = default;
@@ -62,7 +63,7 @@ void SignalPulse::move() {
 void SignalPulse::update() {
     int32_t px = static_cast<int32_t>(x);
     int32_t py = static_cast<int32_t>(y);
-    int32_t i = levelMap.cellAt(px, py);
+    int32_t i = play.map->cellAt(px, py);
     if (i == lastCell) {
         return;
     }
@@ -70,18 +71,18 @@ void SignalPulse::update() {
         stopSignal();
         return;
     }
-    int32_t xIn = levelMap.offsetInCellX(px);
-    int32_t yIn = levelMap.offsetInCellY(py);
-    MapCell& here = levelMap.cell(i);
+    int32_t xIn = play.map->offsetInCellX(px);
+    int32_t yIn = play.map->offsetInCellY(py);
+    MapCell& here = play.map->cell(i);
     int32_t tile = here.tile;
-    TileKind kind = levelMap.kindOf(tile);
+    TileKind kind = play.map->kindOf(tile);
     bool allLit = allHousesLit(play);
 
     // The first pulse through a house only marks it; the next one lights it
     // and handles the cell again next frame as a lit house.
     if (here.visited && kind == TileKind::HOUSE) {
         play.scoreDisplay->add(storedCount(10));
-        int32_t minutes = countdownClock.minutesLeft();
+        int32_t minutes = play.clock->minutesLeft();
         if (minutes > 0) {
             play.scoreDisplay->add(storedCount(minutes));
         }

@@ -1,11 +1,12 @@
 #include "game/TvScreen.h"
 
 #include "game/ImageSets.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/PlayContext.h"
 #include "gfx/NumberDisplay.h"
 
 TvScreen::TvScreen(PlayContext& context) : Actor(&tvImages), play(context) {
-    setPosition(378, 225, 0);
+    setPosition(TV_X, TV_Y, 0);
 }
 
 TvScreen::~TvScreen() = default;

@@ -15,5 +15,9 @@ void closeSettingsKey();
 // four bytes.
 bool readSettingsValue(const std::string& name, uint32_t& value);
 bool writeSettingsValue(const std::string& name, uint32_t value);
+// Adds `amount` to the value as it is stored now (a missing one is 0; the
+// sum wraps at 32 bits), so that what another copy of the game added to it
+// meanwhile is kept. The value written is reported in `value`.
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value);
 
 } // namespace platform

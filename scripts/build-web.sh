@@ -35,5 +35,7 @@ echo "== web: the page and the Node program"
 emcmake cmake -S . -B "$out/em" -DCMAKE_BUILD_TYPE=Release \
   -DDIDAVAV_HOST_RESCOMP="$out/host/tools/rescomp/didavav-rescomp" -DDIDAVAV_SITE_DIR="$out/site" >/dev/null
 cmake --build "$out/em" -j "$jobs" --target didavav-web didavav-headless
+# It starts itself with Node: build-web/didavav-headless.js SCRIPT.
 cp "$out/em/didavav-headless.js" "$out/didavav-headless.js"
+chmod +x "$out/didavav-headless.js"
 echo "web: built $out/site/ and $out/didavav-headless.js"

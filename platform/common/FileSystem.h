@@ -3,6 +3,7 @@
 // side in platform/win32). Paths are UTF-8 text.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform::fs {
@@ -21,19 +22,38 @@ enum class ReadResult { MISSING,
     READ,
     UNREADABLE };
 
-// The whole file into `text`; UNREADABLE also when it is larger than maxBytes.
+// The whole file into `text`, without waiting on whatever is in its place:
+// UNREADABLE for anything but a regular file, and for one larger than
+// maxBytes.
 ReadResult readWholeFile(const std::string& path, std::string& text, size_t maxBytes);
 
-// Creates or truncates the file, writes `text` and waits until it is on disk.
-bool writeFileDurably(const std::string& path, const std::string& text);
+// Writes `text` into a new file named `base` plus a suffix of its own,
+// made exclusively (nothing planted in the directory is written through),
+// and waits until it is on disk. The name made goes to `made`.
+bool writeNewFile(const std::string& base, const std::string& text, std::string& made);
 
-// Moves `from` over `to`, replacing a file that is there, in one step that
-// leaves either the old or the new file under `to`; the move itself is made
-// durable as well. False when `from` does not exist.
+// Moves `from` over `to`, replacing a file (or a link) that is there, in
+// one step that leaves either the old or the new file under `to`; the move
+// itself is made durable as well. False when `from` does not exist.
 bool replaceFile(const std::string& from, const std::string& to);
+
+enum class KeepResult { KEPT,
+    GONE,  // nothing at `path` to keep
+    TAKEN, // `name` exists already and was left alone
+    FAILED };
+
+// Keeps the file at `path` also under `name`, never over a file there: as a
+// second link where the system can make one (the file stays in its place),
+// else by moving it.
+KeepResult keepUnderName(const std::string& path, const std::string& name);
 
 bool fileExists(const std::string& path);
 void removeFile(const std::string& path);
+
+// An advisory lock on the file at `path` (created if missing), held until
+// unlockFile; 0 when it cannot be had, which the caller may go on without.
+intptr_t lockFile(const std::string& path);
+void unlockFile(intptr_t lock);
 
 // Standard output and error carry exactly the bytes written to them, with
 // no line-end translation, so a report is the same bytes everywhere.

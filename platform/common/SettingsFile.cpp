@@ -40,12 +40,58 @@ bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values)
     return values.emplace(name, value).second;
 }
 
+// The values in the file now; false when it is damaged (they are then
+// whatever its good lines hold).
+bool loadValues(const std::string& path, std::map<std::string, uint32_t>& values) {
+    std::string text;
+    values.clear();
+    switch (fs::readWholeFile(path, text, MAX_FILE_BYTES)) {
+    case fs::ReadResult::MISSING: return true;
+    case fs::ReadResult::READ: return parseSettingsText(text, values);
+    case fs::ReadResult::UNREADABLE: return false;
+    }
+    return false;
+}
+
+// Held while the file is read, changed and replaced. Advisory: a lock that
+// cannot be had (a foreign file in its place) does not stop the game from
+// keeping its settings.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) : lock(fs::lockFile(path)) {}
+    ~WriteLock() { fs::unlockFile(lock); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    intptr_t lock = 0;
+};
+
+// Keeps the damaged file at `path` under the first free name "<path>.corrupt",
+// "<path>.corrupt.2", ... A second link keeps it without taking it away, so a
+// settings file stays in place until the new one replaces it; where links
+// cannot be made it is moved, never over a kept one. True when it is kept,
+// or was gone already.
+bool keepAside(const std::string& path) {
+    for (int n = 1; n <= 1000; ++n) {
+        std::string name = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
+        switch (fs::keepUnderName(path, name)) {
+        case fs::KeepResult::KEPT:
+        case fs::KeepResult::GONE: return true;
+        case fs::KeepResult::TAKEN: continue;
+        case fs::KeepResult::FAILED: return false;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values) {
     values.clear();
     bool wellFormed = true;
-    size_t start = 0;
+    // Editors on some systems begin a saved UTF-8 file with a byte-order mark.
+    size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -70,12 +116,7 @@ bool SettingsFile::open() {
     close();
     std::string directory = fs::parentDirectory(filePath);
     if (!fs::makeDirectories(directory) || !fs::directoryWritable(directory)) return false;
-    std::string text;
-    switch (fs::readWholeFile(filePath, text, MAX_FILE_BYTES)) {
-    case fs::ReadResult::MISSING: break;
-    case fs::ReadResult::READ: damaged = !parseSettingsText(text, values); break;
-    case fs::ReadResult::UNREADABLE: damaged = true; break;
-    }
+    damaged = !loadValues(filePath, values);
     opened = true;
     return true;
 }
@@ -94,25 +135,39 @@ bool SettingsFile::read(const std::string& name, uint32_t& value) const {
     return true;
 }
 
-bool SettingsFile::write(const std::string& name, uint32_t value) {
+template <typename Change>
+bool SettingsFile::update(Change change) {
     if (!opened) return false;
-    std::map<std::string, uint32_t> next = values;
-    next[name] = value;
-    if (!replaceFile(next)) return false;
-    values = std::move(next);
+    WriteLock lock(filePath + ".lock");
+    std::map<std::string, uint32_t> now;
+    bool damagedNow = !loadValues(filePath, now);
+    // A file damaged since it was opened holds nothing we can trust more
+    // than what we read at the start.
+    if (damagedNow) now = values;
+    change(now);
+    if (!replaceFile(now, damagedNow || damaged)) return false;
+    values = std::move(now);
+    damaged = false;
     return true;
 }
 
-bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next) {
-    if (damaged) {
-        // Whatever the damaged file holds may still matter to someone; it
-        // goes aside before a good file takes its place. An older copy set
-        // aside before gives way to it, or no write could ever succeed again.
-        if (fs::fileExists(filePath) && !fs::replaceFile(filePath, filePath + ".corrupt")) return false;
-        damaged = false;
-    }
-    std::string temporary = filePath + ".new";
-    if (!fs::writeFileDurably(temporary, formatSettingsText(next)) || !fs::replaceFile(temporary, filePath)) {
+bool SettingsFile::write(const std::string& name, uint32_t value) {
+    return update([&](std::map<std::string, uint32_t>& now) { now[name] = value; });
+}
+
+bool SettingsFile::add(const std::string& name, uint32_t amount) {
+    return update([&](std::map<std::string, uint32_t>& now) { now[name] += amount; });
+}
+
+bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next, bool keepOldAside) {
+    // A name made afresh: nothing planted in the directory can turn this
+    // write into one through a link.
+    std::string temporary;
+    if (!fs::writeNewFile(filePath, formatSettingsText(next), temporary)) return false;
+    // Whatever the damaged file holds may still matter to someone: it is
+    // kept, and only then replaced.
+    bool ok = !keepOldAside || keepAside(filePath);
+    if (!ok || !fs::replaceFile(temporary, filePath)) {
         fs::removeFile(temporary);
         return false;
     }

@@ -47,4 +47,8 @@ bool readSettingsValue(const std::string& name, uint32_t& value) { return file &
 
 bool writeSettingsValue(const std::string& name, uint32_t value) { return file && file->write(name, value); }
 
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    return file && file->add(name, amount) && file->read(name, value);
+}
+
 } // namespace platform

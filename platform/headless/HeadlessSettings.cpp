@@ -17,6 +17,11 @@ std::map<std::string, uint32_t> memory;
 // at process exit, after this file's own globals are gone.
 platform::SettingsFile* file = nullptr;
 
+void reportWrite(const std::string& name, uint32_t value) {
+    auto event = startEvent("settingsWrite");
+    emitEvent(event.string("name", name).number("value", value));
+}
+
 } // namespace
 
 void useSettingsFile(const std::string& path) {
@@ -66,8 +71,21 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     } else {
         memory[name] = value;
     }
-    auto event = startEvent("settingsWrite");
-    emitEvent(event.string("name", name).number("value", value));
+    reportWrite(name, value);
+    return true;
+}
+
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    using namespace headless;
+    if (!keyOpen) return false;
+    if (file) {
+        if (!file->add(name, amount) || !file->read(name, value)) return false;
+    } else {
+        value = memory[name] += amount;
+    }
+    // Reported as a write of the sum: alone, that is the value a write would
+    // have given.
+    reportWrite(name, value);
     return true;
 }
 

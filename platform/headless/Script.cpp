@@ -1,5 +1,7 @@
 #include "platform/headless/Script.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 #include "platform/Keyboard.h"
@@ -55,6 +57,23 @@ bool parseNumber(const std::string& word, int64_t& value) {
         v = v * 10 + (c - '0');
     }
     value = v;
+    return true;
+}
+
+bool parsePassNumber(const std::string& word, int64_t& pass, std::string& error) {
+    bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) {
+        error = "a line starts with its pass number";
+        return false;
+    }
+    // Leading zeros say nothing; the digits after them must still fit.
+    std::string significant = word.substr(std::min(word.find_first_not_of('0'), word.size() - 1));
+    int64_t value = 0;
+    if (!parseNumber(significant, value) || value > LAST_PASS) {
+        error = "pass " + word + " is beyond the last pass the runner can count to (" + std::to_string(LAST_PASS) + ")";
+        return false;
+    }
+    pass = value;
     return true;
 }
 

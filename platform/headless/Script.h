@@ -19,6 +19,13 @@ bool parseKeyName(const std::string& name, int& virtualKey);
 // A whole decimal number without sign; false for anything else.
 bool parseNumber(const std::string& word, int64_t& value);
 
+// The last pass the runner can count to (its counter is an int, and goes
+// one beyond the last pass when it ends).
+constexpr int64_t LAST_PASS = 2147483646;
+// The pass number that starts a line. False, and `error` saying why, for
+// anything but a number from 0 to LAST_PASS.
+bool parsePassNumber(const std::string& word, int64_t& pass, std::string& error);
+
 // The actions of "dialog TEMPLATE ACTION...", from words[first] on:
 // set ID TEXT, press ID, escape, closebox. False (and `error` saying why)
 // on anything else.

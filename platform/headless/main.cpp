@@ -95,8 +95,9 @@ private:
             }
             if (words.empty()) continue;
             int64_t pass = 0;
-            if (!headless::parseNumber(words[0], pass)) {
-                complain(lineNumber, "a line starts with its pass number");
+            std::string error;
+            if (!headless::parsePassNumber(words[0], pass, error)) {
+                complain(lineNumber, error);
                 continue;
             }
             if (pass < lastPass) {

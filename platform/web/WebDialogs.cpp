@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "platform/JsonWriter.h"
 #include "platform/common/Utf8.h"
 #include "platform/web/WebPage.h"
 
@@ -69,12 +70,12 @@ EM_ASYNC_JS(void, web_let_page_draw, (), {
 // clang-format on
 
 std::string templateJson(const platform::DialogTemplate& t) {
-    std::string out = "{\"caption\":" + web::jsonString(t.caption) + ",\"width\":" + std::to_string(t.width) +
+    std::string out = "{\"caption\":" + platform::jsonString(t.caption) + ",\"width\":" + std::to_string(t.width) +
         ",\"height\":" + std::to_string(t.height) + ",\"systemMenu\":" + (t.systemMenu ? "true" : "false") + ",\"controls\":[";
     for (size_t i = 0; i < t.controls.size(); ++i) {
         const DialogControl& c = t.controls[i];
         if (i) out += ",";
-        out += "{\"kind\":" + std::to_string(static_cast<int>(c.kind)) + ",\"id\":" + std::to_string(c.id) + ",\"text\":" + web::jsonString(c.text) +
+        out += "{\"kind\":" + std::to_string(static_cast<int>(c.kind)) + ",\"id\":" + std::to_string(c.id) + ",\"text\":" + platform::jsonString(c.text) +
             ",\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y) + ",\"width\":" + std::to_string(c.width) +
             ",\"height\":" + std::to_string(c.height) + ",\"style\":" + std::to_string(c.style) + "}";
     }
@@ -91,19 +92,14 @@ bool isReadOnlyText(const DialogControl& control) {
     return control.kind == ControlKind::EDIT && (control.style & platform::STYLE_READONLY);
 }
 
-void askColours(platform::Dialog& dialog) {
-    for (const DialogControl& control : dialog.dialogTemplate->controls) {
-        if (!isReadOnlyText(control)) continue;
-        platform::DialogColours colours;
-        // A read-only edit the procedure leaves alone looks like the dialog.
-        colours.backRed = 212, colours.backGreen = 209, colours.backBlue = 199;
-        platform::DialogColours asked;
-        if (dialog.procedure(&dialog, platform::DLG_CTLCOLOR, static_cast<uintptr_t>(control.id), reinterpret_cast<intptr_t>(&asked)) == 1)
-            colours = asked;
-        web_set_dialog_colours(dialog.handle, control.id, cssColour(colours.textRed, colours.textGreen, colours.textBlue).c_str(),
-            cssColour(colours.backRed, colours.backGreen, colours.backBlue).c_str(),
-            cssColour(colours.fillRed, colours.fillGreen, colours.fillBlue).c_str());
-    }
+void showColours(platform::Dialog& dialog, int controlId, platform::ControlColours chosen) {
+    platform::DialogColours colours;
+    // A read-only edit left alone looks like the dialog behind it.
+    colours.backRed = 212, colours.backGreen = 209, colours.backBlue = 199;
+    if (chosen) chosen(colours);
+    web_set_dialog_colours(dialog.handle, controlId, cssColour(colours.textRed, colours.textGreen, colours.textBlue).c_str(),
+        cssColour(colours.backRed, colours.backGreen, colours.backBlue).c_str(),
+        cssColour(colours.fillRed, colours.fillGreen, colours.fillBlue).c_str());
 }
 
 intptr_t messageBoxCommand(platform::Dialog* dialog, uint32_t message, uintptr_t, intptr_t) {
@@ -128,8 +124,9 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
     dialog.dialogTemplate = &dialogTemplate;
     dialog.procedure = procedure;
     dialog.handle = web_open_dialog(templateJson(dialogTemplate).c_str());
+    for (const DialogControl& control : dialogTemplate.controls)
+        if (isReadOnlyText(control)) showColours(dialog, control.id, nullptr);
     procedure(&dialog, DLG_INITDIALOG, 0, 0);
-    askColours(dialog);
     while (!dialog.ended) {
         web::pumpEvents();
         int command = web_take_dialog_command(dialog.handle);
@@ -148,6 +145,10 @@ void endDialog(Dialog* dialog, intptr_t result) {
     if (!dialog || dialog->ended) return;
     dialog->ended = true;
     dialog->result = result;
+}
+
+void setControlColours(Dialog* dialog, int controlId, ControlColours colours) {
+    if (dialog) showColours(*dialog, controlId, colours);
 }
 
 void setDialogCaption(Dialog* dialog, const std::string& text) {

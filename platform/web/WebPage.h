@@ -3,7 +3,6 @@
 // the page.
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace web {
 
@@ -16,8 +15,5 @@ void waitForEvent(uint32_t ms);
 // without waiting (a slow machine catching up its frames).
 void yieldIfBusy();
 void noteYield();
-
-// `text` as a JSON string, quotes included.
-std::string jsonString(const std::string& text);
 
 } // namespace web

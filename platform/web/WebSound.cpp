@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/Sound.h"
+#include "platform/common/SoundFormat.h"
 
 namespace {
 

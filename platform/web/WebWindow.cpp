@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/JsonWriter.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 #include "platform/web/WebInput.h"
@@ -32,33 +33,12 @@ enum EventKind { NONE = 0,
     CLOSE = 5,
     FOCUS = 6 };
 
-} // namespace
-
-std::string web::jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-namespace {
-
 std::string menuJson(const std::vector<platform::MenuItem>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) {
         const platform::MenuItem& item = items[i];
         if (i) out += ",";
-        out += "{\"text\":" + web::jsonString(item.text) + ",\"id\":" + std::to_string(item.id) + ",\"popup\":" + (item.popup ? "true" : "false");
+        out += "{\"text\":" + platform::jsonString(item.text) + ",\"id\":" + std::to_string(item.id) + ",\"popup\":" + (item.popup ? "true" : "false");
         if (item.popup) out += ",\"items\":" + menuJson(item.items);
         out += "}";
     }

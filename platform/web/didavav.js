@@ -714,17 +714,28 @@ var didavavWeb = (function () {
   };
 
   // --- the score form ------------------------------------------------------
-  // One POST to the server the page came from; the answer is the body
-  // whatever its status, as the game reads it.
-  web.post_form = function (path, contentType, body, timeoutMs) {
+  // One request to the server the page came from; the answer is the body
+  // whatever its status, as the game reads it. The browser writes the
+  // headers it keeps for itself (the agent, the length, the host).
+  var FORBIDDEN_HEADERS = /^(user-agent|host|content-length|connection|cookie|referer|origin)$/i;
+  web.exchange = function (method, path, headerLines, body, timeoutMs) {
+    var headers = {};
+    headerLines.split("\n").forEach(function (line) {
+      var colon = line.indexOf(":");
+      if (colon <= 0) return;
+      var name = line.slice(0, colon).trim();
+      if (!FORBIDDEN_HEADERS.test(name)) headers[name] = line.slice(colon + 1).trim();
+    });
     var controller = typeof AbortController !== "undefined" ? new AbortController() : null;
     var timer = controller ? setTimeout(function () { controller.abort(); }, timeoutMs) : null;
-    return fetch(new URL(path, location.origin).href, {
-      method: "POST",
-      headers: { "Content-Type": contentType },
-      body: body,
+    var target = new URL(path.charAt(0) === "/" ? path : "/" + path, location.origin).href;
+    return fetch(target, {
+      method: method,
+      headers: headers,
+      body: method === "GET" || method === "HEAD" ? undefined : body,
       credentials: "same-origin",
       cache: "no-store",
+      redirect: "follow",
       signal: controller ? controller.signal : undefined,
     }).then(function (response) {
       return response.arrayBuffer().then(function (data) {
@@ -733,7 +744,8 @@ var didavavWeb = (function () {
       });
     }).catch(function (error) {
       if (timer) clearTimeout(timer);
-      return { ok: false, error: String(error && error.message || error) };
+      var text = error && error.name === "AbortError" ? "no reply in time" : String(error && error.message || error);
+      return { ok: false, error: text };
     });
   };
 

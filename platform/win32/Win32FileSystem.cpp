@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/common/FileSystem.h"
@@ -64,6 +65,11 @@ ReadResult readWholeFile(const std::string& path, std::string& text, size_t maxB
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::MISSING : ReadResult::UNREADABLE;
     }
+    // Only a regular file is ours: a device or pipe in its place is not read.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return ReadResult::UNREADABLE;
+    }
     text.clear();
     char buffer[4096];
     ReadResult result = ReadResult::READ;
@@ -84,8 +90,21 @@ ReadResult readWholeFile(const std::string& path, std::string& text, size_t maxB
     return result;
 }
 
-bool writeFileDurably(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileW(win32::widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool writeNewFile(const std::string& base, const std::string& text, std::string& made) {
+    // CREATE_NEW never opens what is there, a link included: the name is ours.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::string name;
+    LARGE_INTEGER seed;
+    QueryPerformanceCounter(&seed);
+    uint32_t state = static_cast<uint32_t>(seed.QuadPart) ^ GetCurrentProcessId();
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        state = state * 1664525u + 1013904223u;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x", state);
+        name = base + suffix;
+        file = CreateFileW(win32::widen(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = true;
     size_t done = 0;
@@ -95,12 +114,50 @@ bool writeFileDurably(const std::string& path, const std::string& text) {
         ok = WriteFile(file, text.data() + done, chunk, &n, nullptr) && n > 0;
         done += n;
     }
-    ok = ok && FlushFileBuffers(file);
-    return CloseHandle(file) && ok;
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    if (!ok) {
+        DeleteFileW(win32::widen(name).c_str());
+        return false;
+    }
+    made = name;
+    return true;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
     return MoveFileExW(win32::widen(from).c_str(), win32::widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+KeepResult keepUnderName(const std::string& path, const std::string& name) {
+    std::wstring from = win32::widen(path), to = win32::widen(name);
+    if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return KeepResult::KEPT;
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return KeepResult::GONE;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return KeepResult::TAKEN;
+    // No hard links there (FAT), or a directory: moved, never over a kept one.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return KeepResult::KEPT;
+    error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return KeepResult::GONE;
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return KeepResult::TAKEN;
+    return KeepResult::FAILED;
+}
+
+intptr_t lockFile(const std::string& path) {
+    // Opened without sharing the right to delete it, and locked as a whole.
+    HANDLE file = CreateFileW(win32::widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return 0;
+    }
+    OVERLAPPED whole{};
+    LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+    return reinterpret_cast<intptr_t>(file);
+}
+
+void unlockFile(intptr_t lock) {
+    if (lock) CloseHandle(reinterpret_cast<HANDLE>(lock)); // closing lets go of the lock
 }
 
 bool fileExists(const std::string& path) { return GetFileAttributesW(win32::widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }

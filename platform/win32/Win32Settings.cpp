@@ -66,4 +66,22 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
         ERROR_SUCCESS;
 }
 
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    if (!userKey) return false;
+    // Two copies of the game quitting at once each add their own time: the
+    // read and the write go together under one lock of this user's session.
+    HANDLE lock = CreateMutexW(nullptr, FALSE, L"Local\\didavav-settings");
+    if (lock) WaitForSingleObject(lock, 5000);
+    uint32_t now = 0;
+    if (!readSettingsValue(name, now)) now = 0;
+    uint32_t sum = now + amount; // wraps at 32 bits, as the counter does
+    bool written = writeSettingsValue(name, sum);
+    if (lock) {
+        ReleaseMutex(lock);
+        CloseHandle(lock);
+    }
+    if (written) value = sum;
+    return written;
+}
+
 } // namespace platform

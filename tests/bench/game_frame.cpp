@@ -30,7 +30,7 @@ constexpr int TIMED_FRAMES = 100;   // and 133 when it ends
 // A snake of deflectors through every row, so that the pulses stay on the
 // map for hundreds of frames: along row 0 to the left, down, along row 1 to
 // the right, down, and so on.
-void layOutSnake() {
+void layOutSnake(LevelMap& levelMap) {
     for (auto& cell : levelMap.cells) {
         cell->tile = 0;
         cell->visited = false;
@@ -49,9 +49,9 @@ void layOutSnake() {
 // the highest speed.
 void startTransmission(Game& game) {
     game.startLevel();
-    layOutSnake();
+    layOutSnake(game.levelMap);
     game.housesLeftDisplay->set(storedCount(1)); // one house, never reached
-    countdownClock.expired = true;
+    game.countdownClock.expired = true;
     game.tray->setSignalSpeed(6);
     for (int i = 0; i < PREFILL_FRAMES; ++i) {
         game.update();

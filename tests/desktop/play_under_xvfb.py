@@ -9,9 +9,11 @@ usage: play_under_xvfb.py <path to didavav> <resources folder> <path to close_bo
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 FIELD_W, FIELD_H, MENU_H = 420, 300, 20
@@ -128,6 +130,7 @@ class Session:
         self.game = None
         self.display = None
         self.shots = 0
+        self.extra_env = {}
 
     def start_xvfb(self):
         for number in range(91, 160):
@@ -150,6 +153,7 @@ class Session:
         env.update(DISPLAY=self.display, XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=self.audio, HOME=self.workdir)
         env.pop("WAYLAND_DISPLAY", None)
+        env.update(self.extra_env)
         return env
 
     def run(self, *args, timeout=15):
@@ -452,6 +456,99 @@ def signals_end_it(session):
         session.game = None
 
 
+class TricklingServer:
+    """Takes one request, answers its headers at once and then the body a
+    byte a second: no time-out of silence ever fires."""
+
+    def __init__(self):
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.port = self.listener.getsockname()[1]
+        self.asked = threading.Event()
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        self.listener.settimeout(0.2)
+        while not self.stopping.is_set():
+            try:
+                connection, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            with connection:
+                connection.settimeout(10)
+                data = b""
+                try:
+                    while b"\r\n\r\n" not in data:
+                        data += connection.recv(4096)
+                    self.asked.set()
+                    connection.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")
+                    while not self.stopping.wait(1.0):
+                        connection.sendall(b"0")
+                except OSError:
+                    pass
+
+    def close(self):
+        self.stopping.set()
+        self.thread.join(timeout=5)
+        self.listener.close()
+
+
+def exchange_gives_way(session, resources, close_box):
+    """The close box, Alt-F4 and SIGTERM end a score exchange that trickles
+    on for ever, and then the game."""
+    frame = Art(os.path.join(resources, "art", "playfield.png"))
+    for how in ("the close box", "Alt-F4", "SIGTERM"):
+        server = TricklingServer()
+        session.extra_env = {"DIDAVAV_SERVER": "127.0.0.1:%d" % server.port}
+        try:
+            session.start_game()
+            time.sleep(1.0)
+            if dialog_shown(session.shot("exchange-start")):
+                session.key("Return")  # the rules, at a first start
+            # Only a finished game's score can be registered: start one, let
+            # the mast send at once and fast, and wait for the title again.
+            session.click_field(210, 150)
+            time.sleep(1.0)
+            session.click_field(381, 55)
+            time.sleep(0.5)
+            session.click_field(381, 55)
+            wait_for(lambda: session.shot("exchange-ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60,
+                     "the end of the game")
+            time.sleep(4.0)
+            # "Koppla upp", its first item: "Registrera high-score".
+            session.key("alt")
+            session.key("Right", "Right", "Return")
+            time.sleep(0.8)
+            session.xdotool("type", "--delay", "60", "anna@example.se")
+            session.key("Tab")
+            session.xdotool("type", "--delay", "60", "hemligt")
+            session.key("Return")
+            check(server.asked.wait(30), "the score goes out to the server (%s)" % how)
+            time.sleep(1.0)
+            started = time.monotonic()
+            if how == "the close box":
+                result = session.run(close_box, str(int(session.window_id)))
+                if result.returncode != 0:
+                    raise Failure("close_box: " + result.stderr.strip())
+            elif how == "Alt-F4":
+                session.key("alt+F4")
+            else:
+                session.game.send_signal(signal.SIGTERM)
+            try:
+                code = session.game.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                raise Failure("didavav did not end on %s during a trickling exchange" % how)
+            check(code == 0 and time.monotonic() - started < 10,
+                  "%s during the exchange ends it and the game at once (code %d)" % (how, code))
+            session.game = None
+        finally:
+            session.extra_env = {}
+            server.close()
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -468,6 +565,7 @@ def main():
         session.start_xvfb()
         play(session, resources, close_box)
         signals_end_it(session)
+        exchange_gives_way(session, resources, close_box)
     except (Failure, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)
         return 1

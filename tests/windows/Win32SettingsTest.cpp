@@ -67,6 +67,13 @@ TEST_F(RegistrySettings, AnOlderInstallationsMachineValuesAreReadUntilTheUserHas
     ASSERT_TRUE(platform::readSettingsValue("time", value));
     EXPECT_EQ(value, 200000u); // the user's own value counts from now on
 
+    // What is added goes onto the value as stored now.
+    ASSERT_TRUE(platform::writeSettingsValue("time", 4294967290u));
+    ASSERT_TRUE(platform::addToSettingsValue("time", 10, value));
+    EXPECT_EQ(value, 4u); // wraps at 32 bits
+    ASSERT_TRUE(platform::addToSettingsValue("other", 3, value));
+    EXPECT_EQ(value, 3u);
+
     // A user's value that is not four bytes reads as missing, without
     // falling back to the machine's.
     const uint64_t wide = 5;

@@ -106,6 +106,7 @@ TEST_F(ApplicationTest, GameIsFinishedOnlyWhenItsHoldHasRunOut) {
 TEST_F(ApplicationTest, QuitSavesThePlayTimeOnce) {
     settingsStore.open();
     start();
+    settingsStore.write("time", 4000000000u); // as read at the start
     storedPlayTime = 4000000000u;
     sessionPlayTime = 300000000u; // the sum wraps, as the stored value does
     quit();

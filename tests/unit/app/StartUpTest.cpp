@@ -107,14 +107,14 @@ TEST_F(StartUpTest, OnePassOpensPromptRegistrationAndRulesInTurnAndAsksOncePerBe
     headless::passEnded = [&pass] {
         Application& app = *theApplication;
         if (pass == 1) {
-            gamePlayTime = 1234;
+            app.game->playTime = 1234;
             bestScore.set(storedCount(5));
             app.gameFinished = true;
             informationPage = 2;
             app.informationRequested = true;
         }
         if (pass == 3) {
-            gamePlayTime = 4321;
+            app.game->playTime = 4321;
             bestScore.set(storedCount(6));
         }
         if (++pass == 6) headless::destroyWindow();

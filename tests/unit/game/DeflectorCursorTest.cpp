@@ -23,8 +23,8 @@ protected:
         game->cursor->update();
     }
 
-    void clickOffer() { frame(380, 183, false, true); }
-    void clickMastTop() { frame(381, 55, false, true); }
+    void clickOffer() { frame(TRAY_X, TRAY_Y, false, true); }
+    void clickMastTop() { frame(MAST_TOP_X, MAST_TOP_Y, false, true); }
 
     DeflectorCursor& cursor() { return *game->cursor; }
 };
@@ -56,11 +56,11 @@ TEST_F(DeflectorCursorTest, ClickAreasOfTheOfferSlotAndTheMastTop) {
     };
     for (const Case& c : cases) {
         cursor().reset();
-        countdownClock.expired = false;
+        game->countdownClock.expired = false;
         int offered = game->tray->offeredKind;
         frame(c.x, c.y, false, true);
         EXPECT_EQ(cursor().heldKind, c.takesOffer ? offered : -1) << c.x << "," << c.y;
-        EXPECT_EQ(countdownClock.expired, c.hitsMast) << c.x << "," << c.y;
+        EXPECT_EQ(game->countdownClock.expired, c.hitsMast) << c.x << "," << c.y;
     }
 }
 
@@ -68,14 +68,14 @@ TEST_F(DeflectorCursorTest, TheMastTopStartsTheTransmissionThenSpeedsItUp) {
     clickOffer();
     ASSERT_NE(cursor().heldKind, -1);
     clickMastTop(); // a full hand cannot click
-    EXPECT_FALSE(countdownClock.expired);
+    EXPECT_FALSE(game->countdownClock.expired);
     int held = cursor().heldKind;
     clickOffer(); // nor take a second deflector
     EXPECT_EQ(cursor().heldKind, held);
 
     cursor().reset();
     clickMastTop();
-    EXPECT_TRUE(countdownClock.expired);
+    EXPECT_TRUE(game->countdownClock.expired);
     EXPECT_EQ(game->tray->requestedSpeed, 2);
     clickMastTop();
     EXPECT_EQ(game->tray->requestedSpeed, 6);
@@ -100,7 +100,7 @@ TEST_F(DeflectorCursorTest, PlacingRemovingAndReplacingCostTime) {
     };
     const int x = cellMiddleX(4);
     const int y = cellMiddleY(3);
-    MapCell& target = levelMap.cell(cellIndex(4, 3));
+    MapCell& target = game->levelMap.cell(cellIndex(4, 3));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         cursor().reset();
@@ -136,7 +136,7 @@ TEST_F(DeflectorCursorTest, ClicksDuringAPauseAreLost) {
     clickOffer();
     EXPECT_EQ(cursor().heldKind, -1);
     EXPECT_EQ(game->tray->offeredKind, offered);
-    EXPECT_FALSE(countdownClock.expired);
+    EXPECT_FALSE(game->countdownClock.expired);
     EXPECT_TRUE(cursor().busy);
     game->tray->update();
     EXPECT_FALSE(game->tray->visible);
@@ -148,12 +148,12 @@ TEST_F(DeflectorCursorTest, ClicksDuringAPauseAreLost) {
 }
 
 TEST_F(DeflectorCursorTest, CellsThatCannotBeChanged) {
-    MapCell& visitedCell = levelMap.cell(cellIndex(2, 2));
+    MapCell& visitedCell = game->levelMap.cell(cellIndex(2, 2));
     visitedCell.tile = TILE_FIRST_DEFLECTOR;
     visitedCell.visited = true;
-    levelMap.cell(cellIndex(3, 2)).tile = TILE_FIRST_HOUSE;
-    levelMap.cell(cellIndex(4, 2)).tile = TILE_FIRST_HOUSE + 1;
-    levelMap.cell(cellIndex(5, 2)).tile = TILE_ROCK_2X3;
+    game->levelMap.cell(cellIndex(3, 2)).tile = TILE_FIRST_HOUSE;
+    game->levelMap.cell(cellIndex(4, 2)).tile = TILE_FIRST_HOUSE + 1;
+    game->levelMap.cell(cellIndex(5, 2)).tile = TILE_ROCK_2X3;
     struct Case {
         int x, y;
     };
@@ -175,8 +175,8 @@ TEST_F(DeflectorCursorTest, CellsThatCannotBeChanged) {
 
     // An empty hand on grass or a tree does nothing either.
     cursor().reset();
-    levelMap.cell(cellIndex(6, 2)).tile = TILE_TREE;
+    game->levelMap.cell(cellIndex(6, 2)).tile = TILE_TREE;
     frame(cellMiddleX(6), cellMiddleY(2), true);
-    EXPECT_EQ(levelMap.cell(cellIndex(6, 2)).tile, TILE_TREE);
+    EXPECT_EQ(game->levelMap.cell(cellIndex(6, 2)).tile, TILE_TREE);
     EXPECT_EQ(cursor().pauseFrames, 0);
 }

@@ -37,7 +37,7 @@ TEST_F(GameFlowTest, TitleIgnoresClicksWhileItsHoldRuns) {
     EXPECT_TRUE(game->holding);
     clickAt(200, 290); // released in update 21, the first after the hold
     EXPECT_FALSE(game->onTitle);
-    EXPECT_FALSE(countdownClock.expired);
+    EXPECT_FALSE(game->countdownClock.expired);
     EXPECT_EQ(game->playTimerStart, 0u);
     game->update();
     EXPECT_NE(game->playTimerStart, 0u);
@@ -62,8 +62,8 @@ TEST_F(GameFlowTest, LevelStartSetsTimeLimitAndSignalSpeed) {
     for (const Case& c : cases) {
         game->levelCounter->set(storedCount(c.level));
         game->startLevel();
-        EXPECT_EQ(countdownClock.minutes, c.limit) << c.level;
-        EXPECT_EQ(countdownClock.expired, c.limit == 0) << c.level;
+        EXPECT_EQ(game->countdownClock.minutes, c.limit) << c.level;
+        EXPECT_EQ(game->countdownClock.expired, c.limit == 0) << c.level;
         EXPECT_EQ(game->tray->requestedSpeed, c.speed) << c.level;
         EXPECT_EQ(game->housesLeftDisplay->countOf(), c.level);
         EXPECT_EQ(game->sceneryList.count, 3);
@@ -77,10 +77,10 @@ TEST_F(GameFlowTest, CompletingALevelScoresAndLeadsToTheNextOne) {
     game->update(); // the play timer runs from here
     headless::clockMs += 5000;
     for (int column : {2, 4, 6}) {
-        levelMap.cell(cellIndex(column, 9)).tile = TILE_FIRST_DEFLECTOR;
+        game->levelMap.cell(cellIndex(column, 9)).tile = TILE_FIRST_DEFLECTOR;
     }
-    levelMap.cell(cellIndex(8, 9)).tile = TILE_FIRST_DEFLECTOR;
-    levelMap.cell(cellIndex(8, 9)).visited = true;
+    game->levelMap.cell(cellIndex(8, 9)).tile = TILE_FIRST_DEFLECTOR;
+    game->levelMap.cell(cellIndex(8, 9)).visited = true;
 
     reachLastHouse();
     updates(GAME_COMPLETE_HOLD);
@@ -89,7 +89,7 @@ TEST_F(GameFlowTest, CompletingALevelScoresAndLeadsToTheNextOne) {
     EXPECT_TRUE(game->onLevelScreen);
     EXPECT_EQ(game->levelCounter->countOf(), 4);
     EXPECT_EQ(score(), 50 - 3 * 5);
-    EXPECT_EQ(gamePlayTime, 5000u);
+    EXPECT_EQ(game->playTime, 5000u);
     EXPECT_EQ(sessionPlayTime - sessionBefore, 5000u);
 
     // The level screen ignores clicks for as long as the hold runs again.
@@ -136,7 +136,7 @@ TEST_F(GameFlowTest, AStoppedSignalEndsTheGameAndAClickAsksForANewOne) {
     // The play field stays for the first 30 updates of the hold.
     updates(30);
     game->render();
-    EXPECT_EQ(presentedPixel(20, 20), TILES_COLOUR + levelMap.cell(0).tile);
+    EXPECT_EQ(presentedPixel(20, 20), TILES_COLOUR + game->levelMap.cell(0).tile);
     game->update();
     game->render();
     EXPECT_EQ(presentedPixel(20, 20), SCREENS_COLOUR + 5);
@@ -157,7 +157,7 @@ TEST_F(GameFlowTest, NewGamesInTheMiddleOfATransmissionLeaveNothingBehind) {
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         leaveTitle();
-        countdownClock.expired = true;
+        game->countdownClock.expired = true;
         for (int i = 0; i < 30 + round % 7; ++i) {
             game->update();
             game->render();
@@ -213,7 +213,7 @@ TEST_F(GameFlowTest, LevelsFollowFromTheSeedInDrawOrder) {
     headless::clockMs = 4242424;
     game = std::make_unique<Game>(newGameRequested);
     int secondOffer = 0;
-    EXPECT_EQ(tilesOf(levelMap), expectedMap(4242424, 2, 3, &secondOffer));
+    EXPECT_EQ(tilesOf(game->levelMap), expectedMap(4242424, 2, 3, &secondOffer));
     EXPECT_EQ(game->tray->offeredKind, secondOffer % 4);
 
     leaveTitle();
@@ -227,7 +227,7 @@ TEST_F(GameFlowTest, LevelsFollowFromTheSeedInDrawOrder) {
     clickAt(200, 290);
     ASSERT_FALSE(game->onLevelScreen);
     int offer = 0;
-    EXPECT_EQ(tilesOf(levelMap), expectedMap(777, 2, 4, &offer));
+    EXPECT_EQ(tilesOf(game->levelMap), expectedMap(777, 2, 4, &offer));
     EXPECT_EQ(game->tray->offeredKind, offer % 4);
     headless::clockMs = 1000000;
 }

@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "game/ImageSets.h"
 #include "game/LevelMap.h"
+#include "game/PlayFieldGeometry.h"
 #include "game/SignalPulse.h"
 #include "game/TvScreen.h"
 #include "gfx/ActorList.h"
@@ -86,12 +87,10 @@ inline int pictureIndex(const ImageSet& set, const Image* image) {
     return -1;
 }
 
-constexpr int CELL_ORIGIN_X = 7;
-constexpr int CELL_ORIGIN_Y = 8;
-inline int cellIndex(int column, int row) { return column + row * 13; }
+inline int cellIndex(int column, int row) { return column + row * MAP_COLUMNS; }
 // Pixel in the middle of a cell.
-inline int cellMiddleX(int column) { return CELL_ORIGIN_X + column * 25 + 12; }
-inline int cellMiddleY(int row) { return CELL_ORIGIN_Y + row * 25 + 12; }
+inline int cellMiddleX(int column) { return MAP_ORIGIN_X + column * CELL_SIZE + CELL_SIZE / 2; }
+inline int cellMiddleY(int row) { return MAP_ORIGIN_Y + row * CELL_SIZE + CELL_SIZE / 2; }
 
 class GameTest : public ::testing::Test {
 protected:
@@ -140,7 +139,7 @@ protected:
 
     // A map of grass only, with the given number of houses still to reach.
     void clearMap(int housesLeft) {
-        for (auto& cell : levelMap.cells) {
+        for (auto& cell : game->levelMap.cells) {
             cell->tile = TILE_GRASS;
             cell->visited = false;
         }

@@ -73,13 +73,13 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " entered moving " << c.incoming);
         clearMap(1);
         game->play.signalStopped = false;
-        levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + c.kind;
+        game->levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + c.kind;
         SignalPulse* pulse = pulseInto(6, 5, c.incoming);
         deflectorSounds = 0;
         run(pulse, 30);
 
         EXPECT_EQ(game->play.signalStopped, c.outgoing == STOPPED);
-        EXPECT_TRUE(levelMap.cell(cellIndex(6, 5)).visited);
+        EXPECT_TRUE(game->levelMap.cell(cellIndex(6, 5)).visited);
         // Crossed for the first time: the deflector sounds, even when it
         // blocks the signal.
         EXPECT_EQ(deflectorSounds, 1);
@@ -101,9 +101,9 @@ TEST_F(SignalTest, EachDeflectorPassesTheSignalBetweenItsTwoSides) {
 TEST_F(SignalTest, ADeflectorPutIntoTheCellAheadOfThePulseStillTurnsIt) {
     SignalPulse* pulse = pulseInto(6, 5, RIGHT);
     run(pulse, 8); // in the cell, short of its middle
-    ASSERT_EQ(levelMap.cellAt(static_cast<int>(pulse->x), static_cast<int>(pulse->y)), cellIndex(6, 5));
-    ASSERT_FALSE(levelMap.cell(cellIndex(6, 5)).visited);
-    levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + 1; // open to the left, turns down
+    ASSERT_EQ(game->levelMap.cellAt(static_cast<int>(pulse->x), static_cast<int>(pulse->y)), cellIndex(6, 5));
+    ASSERT_FALSE(game->levelMap.cell(cellIndex(6, 5)).visited);
+    game->levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR + 1; // open to the left, turns down
     run(pulse, 10);
     EXPECT_EQ(pulse->direction, DOWN);
     EXPECT_FALSE(game->play.signalStopped);
@@ -113,7 +113,7 @@ TEST_F(SignalTest, RocksStopTheSignalUntilEveryHouseIsLit) {
     for (int housesLeft : {1, 0}) {
         clearMap(housesLeft);
         game->play.signalStopped = false;
-        levelMap.cell(cellIndex(6, 5)).tile = TILE_ROCK_2X2;
+        game->levelMap.cell(cellIndex(6, 5)).tile = TILE_ROCK_2X2;
         SignalPulse* pulse = pulseInto(6, 5, RIGHT);
         run(pulse, 30);
         EXPECT_EQ(game->play.signalStopped, housesLeft > 0) << housesLeft;
@@ -124,7 +124,7 @@ TEST_F(SignalTest, RocksStopTheSignalUntilEveryHouseIsLit) {
 
 TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
     clearMap(0);
-    levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR; // closed to the left side
+    game->levelMap.cell(cellIndex(6, 5)).tile = TILE_FIRST_DEFLECTOR; // closed to the left side
     SignalPulse* pulse = pulseInto(6, 5, RIGHT);
     run(pulse, 30);
     EXPECT_FALSE(game->play.signalStopped);
@@ -136,8 +136,8 @@ TEST_F(SignalTest, AWrongDeflectorStopsNothingOnceEveryHouseIsLit) {
 // top-right cell at 318, and off the left edge at x = 6, which ends the game
 // in the same update.
 TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
-    clickAt(381, 55); // the mast top: transmit now
-    ASSERT_TRUE(countdownClock.expired);
+    clickAt(MAST_TOP_X, MAST_TOP_Y); // the mast top: transmit now
+    ASSERT_TRUE(game->countdownClock.expired);
     ASSERT_EQ(game->pulseList.count, 1);
     auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     EXPECT_EQ(first->x, 370);
@@ -163,8 +163,8 @@ TEST_F(SignalTest, FirstPulseCrossesTheTopRowAndStopsAtTheEdge) {
 }
 
 TEST_F(SignalTest, ADeflectorInTheTopRightCellTurnsTheFirstPulseDown) {
-    levelMap.cell(cellIndex(12, 0)).tile = TILE_FIRST_DEFLECTOR; // kind 0
-    clickAt(381, 55);
+    game->levelMap.cell(cellIndex(12, 0)).tile = TILE_FIRST_DEFLECTOR; // kind 0
+    clickAt(MAST_TOP_X, MAST_TOP_Y);
     auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);
     updates(25);
     EXPECT_EQ(first->direction, LEFT);
@@ -172,7 +172,7 @@ TEST_F(SignalTest, ADeflectorInTheTopRightCellTurnsTheFirstPulseDown) {
     game->update();
     EXPECT_EQ(first->direction, DOWN);
     EXPECT_EQ(first->x, 319);
-    EXPECT_TRUE(levelMap.cell(cellIndex(12, 0)).visited);
+    EXPECT_TRUE(game->levelMap.cell(cellIndex(12, 0)).visited);
 }
 
 struct HouseCase {
@@ -192,17 +192,17 @@ class HouseLightingTest : public SignalTest, public ::testing::WithParamInterfac
 // the signal never crossed.
 TEST_P(HouseLightingTest, TheSecondPulseLightsAHouseAndTheLevelPays) {
     const HouseCase c = GetParam();
-    levelMap.cell(cellIndex(8, 0)).tile = TILE_FIRST_HOUSE;
+    game->levelMap.cell(cellIndex(8, 0)).tile = TILE_FIRST_HOUSE;
     for (int column : {1, 3, 5}) {
-        levelMap.cell(cellIndex(column, 9)).tile = TILE_FIRST_DEFLECTOR + 1;
+        game->levelMap.cell(cellIndex(column, 9)).tile = TILE_FIRST_DEFLECTOR + 1;
     }
-    countdownClock.setLimit(c.limitMinutes, 0);
-    countdownClock.start();
-    if (!countdownClock.expired) {
-        clickAt(381, 55);
+    game->countdownClock.setLimit(c.limitMinutes, 0);
+    game->countdownClock.start();
+    if (!game->countdownClock.expired) {
+        clickAt(MAST_TOP_X, MAST_TOP_Y);
     }
-    ASSERT_TRUE(countdownClock.expired);
-    MapCell& house = levelMap.cell(cellIndex(8, 0));
+    ASSERT_TRUE(game->countdownClock.expired);
+    MapCell& house = game->levelMap.cell(cellIndex(8, 0));
 
     int frames = 0;
     while (!house.visited && frames++ < 200) {
@@ -243,7 +243,7 @@ TEST_F(SignalTest, TrayEmitsEveryTwentyPixelsOfTravel) {
         game->pulseList.clear();
         game->tray->resetForLevel();
         game->tray->setSignalSpeed(c.speed);
-        countdownClock.expired = true;
+        game->countdownClock.expired = true;
         std::vector<int> emittedAt;
         for (int frame = 1; frame <= 2 * c.interval + 1; ++frame) {
             int before = game->pulseList.count;
@@ -258,7 +258,7 @@ TEST_F(SignalTest, TrayEmitsEveryTwentyPixelsOfTravel) {
 }
 
 TEST_F(SignalTest, ANewSpeedWaitsForTheNextEmission) {
-    countdownClock.expired = true;
+    game->countdownClock.expired = true;
     game->tray->update(); // first pulse at speed 2
     game->tray->setSignalSpeed(6);
     auto* first = static_cast<SignalPulse*>(game->pulseList.head->object);

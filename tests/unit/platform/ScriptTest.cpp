@@ -53,3 +53,32 @@ TEST(ScriptTest, KeyNamesAndDialogActions) {
     for (Words bad : {Words{"set", "1003"}, Words{"press"}, Words{"press", "x"}, Words{"jump"}})
         EXPECT_FALSE(headless::parseDialogActions(bad, 0, actions, error)) << bad[0];
 }
+
+TEST(ScriptTest, PassNumbersFitTheRunnersCounter) {
+    struct Case {
+        const char* word;
+        long pass; // -1: refused
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"0", 0, ""},
+        {"25", 25, ""},
+        {"007", 7, ""},
+        {"2147483646", 2147483646, ""},
+        {"2147483647", -1, "beyond the last pass"},
+        {"4294967296", -1, "beyond the last pass"},
+        {"99999999999999999999", -1, "beyond the last pass"},
+        {"000000000000000000001", 1, ""},
+        {"-1", -1, "starts with its pass number"},
+        {"1e3", -1, "starts with its pass number"},
+        {"", -1, "starts with its pass number"},
+    };
+    for (const Case& c : cases) {
+        int64_t pass = -7;
+        std::string error;
+        bool ok = headless::parsePassNumber(c.word, pass, error);
+        EXPECT_EQ(ok, c.pass >= 0) << c.word;
+        if (ok) EXPECT_EQ(pass, c.pass) << c.word;
+        else EXPECT_NE(error.find(c.complaint), std::string::npos) << c.word << ": " << error;
+    }
+}
