@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Libraries found in the target's root are taken as static archives too.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(DIDAVAV_WINE NAMES wine wine64)
 if(DIDAVAV_WINE)
