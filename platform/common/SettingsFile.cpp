@@ -33,6 +33,9 @@ bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values)
     if (equals == std::string::npos) return false;
     std::string name = trimmed(line.substr(0, equals));
     if (name.empty()) return false;
+    // A byte-order mark belongs at the start of the file only; a name that
+    // began with one would lose it when the file is written again.
+    if (name.rfind("\xEF\xBB\xBF", 0) == 0) return false;
     for (unsigned char c : name)
         if (c < 0x21 || c == 0x7F) return false;
     uint32_t value = 0;
