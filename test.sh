@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs every test: installs what is missing, checks the format of
-# the C++ files and the Python tools, builds the programs and tests with
-# warnings as errors, runs the unit, scenario, online, desktop and house
-# tests, the Windows build of the programs and unit tests under Wine, the
-# unit, scenario and online tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and a short bounded run of every fuzz
-# target.
+# the C++ files and the Python tools, builds the browser version, builds the
+# programs and tests with warnings as errors, runs the unit, scenario,
+# online, desktop, house and web tests (the scenarios again through the Node
+# build, the page in headless Chromium), the Windows build of the programs
+# and unit tests under Wine, the unit, scenario and online tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# bounded run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh --test
@@ -15,9 +16,13 @@ echo "== format and Python checks"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 git ls-files -z '*.py' | xargs -0 pyflakes3
 
+echo "== browser build"
+./scripts/build-web.sh
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
+echo "== browser driver for the server's browser test"
+(cd tests/server/browser && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

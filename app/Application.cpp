@@ -3,6 +3,9 @@
 #include "app/SettingsStore.h"
 #include "app/ShellValues.h"
 #include "game/Game.h"
+#include "engine/GuardedInt.h"
+#include "gfx/NumberDisplay.h"
+#include "platform/Comforts.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 
@@ -42,8 +45,20 @@ void Application::step() {
         ++renderedFrames;
     }
 
-    if (game->gameOver && !game->holding) gameFinished = true;
+    if (game->gameOver && !game->holding && !gameFinished) {
+        gameFinished = true;
+        reportFinishedGame(*game);
+    }
     ++frameCount;
+}
+
+void Application::reportFinishedGame(const Game& finished) {
+    platform::FinishedGame report;
+    report.score = finished.scoreDisplay->countOf();
+    // The counter holds the level's houses; the first level has three.
+    report.levelReached = finished.levelCounter->countOf() - FIRST_LEVEL_HOUSES + 1;
+    report.playTimeMs = finished.playTime;
+    platform::reportFinishedGame(report);
 }
 
 void Application::resetSchedule() {

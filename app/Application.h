@@ -23,6 +23,9 @@ public:
     // not made up with a burst of unrendered frames.
     void resetSchedule();
 
+    // Tells the platform of a game that has ended, for lists of its own.
+    void reportFinishedGame(const Game& finished);
+
     bool submitPromptRequested = false;
     bool newGameRequested = false;
     bool gameFinished = false; // game over and its hold has run out

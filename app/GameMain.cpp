@@ -20,12 +20,11 @@
 #include "platform/Keyboard.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
 constexpr const char* WINDOW_TITLE = "Solvind Didavav ED";
-constexpr int MENU_ID = 128;
-constexpr int CURSOR_ID = 319;
 
 // The English menu names the platform's web server, whichever it is.
 void nameVisitItem(std::vector<platform::MenuItem>& items) {

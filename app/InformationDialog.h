@@ -4,9 +4,7 @@
 #include <cstdint>
 
 #include "platform/Dialogs.h"
-
-constexpr int INFORMATION_DIALOG_ID = 129;
-constexpr int INFORMATION_TEXT_ID = 1000;
+#include "resources/ResourceIds.h"
 
 void runInformationDialog();
 // The information text's colours: black on white.

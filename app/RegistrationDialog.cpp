@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int OK_BUTTON_ID = 1;
-constexpr int CANCEL_BUTTON_ID = 2;
 constexpr const char* RETRY_TEXT = "Försök igen";
 constexpr const char* NOT_SENT_CAPTION = "Ej skickad / Not sent";
 

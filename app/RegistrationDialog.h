@@ -4,14 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "resources/ResourceIds.h"
+
 namespace platform {
 class Dialog;
 }
-
-constexpr int REGISTRATION_DIALOG_ID = 131;
-constexpr int REGISTRATION_USER_NAME_ID = 1003;
-constexpr int REGISTRATION_PASSWORD_ID = 1004;
-constexpr int REGISTRATION_NEW_USER_ID = 3;
 
 // Runs the dialog modally; the main loop calls it when registrationRequested.
 void runRegistrationDialog();

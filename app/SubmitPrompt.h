@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "platform/Dialogs.h"
-
-constexpr int SUBMIT_PROMPT_ID = 135;
-constexpr int SUBMIT_PROMPT_TEXT_ID = 1000;
+#include "resources/ResourceIds.h"
 
 void runSubmitPrompt();
 intptr_t submitPromptProcedure(platform::Dialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -12,11 +12,14 @@
 #include "game/LevelMap.h"
 #include "game/MastTop.h"
 #include "game/PlayFieldGeometry.h"
+#include "game/PlayFieldLayer.h"
 #include "game/TvScreen.h"
 #include "gfx/Image.h"
 #include "gfx/NumberDisplay.h"
 #include "gfx/Screen.h"
+#include "platform/Comforts.h"
 #include "platform/Time.h"
+#include "resources/ResourceIds.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 
@@ -31,16 +34,23 @@ constexpr int32_t DARK_BACKGROUND = 5;
 constexpr int32_t GAME_OVER_ART = 6;
 
 constexpr uint8_t SCORE_PLATE_COLOUR = 73;
-constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 // The play field stays up for the first 30 updates of the game-over hold.
 constexpr int32_t GAME_OVER_SCREEN_BELOW = 40;
 
 // The title and game-over artwork trembles by a few pixels and now and then
 // flickers out for a frame.
+constexpr int32_t STILL_OFFSET = 2; // the middle of the trembling
+
 void drawTrembling(int32_t baseX, int32_t baseY, int32_t picture) {
     int32_t a = randomNext();
     int32_t b = randomNext();
     int32_t c = randomNext();
+    // Stilled for players who asked for less motion; the numbers are drawn
+    // all the same, so the levels that follow are the same levels.
+    if (platform::reducedMotion()) {
+        screenImages.drawFrame(baseX + STILL_OFFSET, baseY + STILL_OFFSET, picture);
+        return;
+    }
     int32_t x = baseX + a % 6;
     int32_t y = baseY + b % 6;
     if (c % 8 != 0) {
@@ -60,20 +70,21 @@ Game::Game(bool& newGameFlag) : newGameRequested(newGameFlag) {
     theScreen = screen.get();
     screen->setView(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     soundDevice = std::make_unique<SoundDevice>();
-    transmissionSound = std::make_unique<SoundEffect>(290, *soundDevice);
-    removeSound = std::make_unique<SoundEffect>(305, *soundDevice);
-    houseSound = std::make_unique<SoundEffect>(308, *soundDevice);
-    stoppedSound = std::make_unique<SoundEffect>(309, *soundDevice);
-    placeSound = std::make_unique<SoundEffect>(310, *soundDevice);
-    deflectorSound = std::make_unique<SoundEffect>(317, *soundDevice);
-    levelSoundEven = std::make_unique<SoundEffect>(321, *soundDevice);
-    levelSoundOdd = std::make_unique<SoundEffect>(322, *soundDevice);
-    titleSound = std::make_unique<SoundEffect>(320, *soundDevice);
+    transmissionSound = std::make_unique<SoundEffect>(TRANSMISSION_SOUND_ID, *soundDevice);
+    removeSound = std::make_unique<SoundEffect>(REMOVE_SOUND_ID, *soundDevice);
+    houseSound = std::make_unique<SoundEffect>(HOUSE_SOUND_ID, *soundDevice);
+    stoppedSound = std::make_unique<SoundEffect>(STOPPED_SOUND_ID, *soundDevice);
+    placeSound = std::make_unique<SoundEffect>(PLACE_SOUND_ID, *soundDevice);
+    deflectorSound = std::make_unique<SoundEffect>(DEFLECTOR_SOUND_ID, *soundDevice);
+    levelSoundEven = std::make_unique<SoundEffect>(LEVEL_SOUND_EVEN_ID, *soundDevice);
+    levelSoundOdd = std::make_unique<SoundEffect>(LEVEL_SOUND_ODD_ID, *soundDevice);
+    titleSound = std::make_unique<SoundEffect>(TITLE_SOUND_ID, *soundDevice);
     transmissionSound->looping = true;
 
     loadImageSets();
     background = std::make_unique<Image>();
-    background->loadBitmap(257);
+    background->loadBitmap(PLAYFIELD_FRAME_ID);
+    playFieldLayer = std::make_unique<PlayFieldLayer>();
     blank = std::make_unique<Image>(50, 100);
 
     countdownClock.createDisplays();
@@ -288,8 +299,7 @@ void Game::render() {
         scoreDisplay->setPosition(400, 13);
         scoreDisplay->draw();
     } else {
-        background->draw(0, 0);
-        levelMap.draw();
+        playFieldLayer->draw(*background, levelMap);
         sceneryList.drawAll();
         pulseList.drawAll();
         scoreDisplay->draw();

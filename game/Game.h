@@ -17,6 +17,7 @@ class GuardedInt;
 class Image;
 class MastTop;
 class NumberDisplay;
+class PlayFieldLayer;
 class Screen;
 class SoundDevice;
 class SoundEffect;
@@ -29,6 +30,8 @@ extern uint32_t sessionPlayTime;
 constexpr int32_t GAME_TITLE_HOLD = 20;
 constexpr int32_t GAME_COMPLETE_HOLD = 40;
 constexpr int32_t GAME_OVER_HOLD = 70;
+// The houses of the first level; every level has one more.
+constexpr int32_t FIRST_LEVEL_HOUSES = 3;
 
 class Game {
 public:
@@ -60,16 +63,17 @@ public:
 
     std::unique_ptr<Screen> screen;
     std::unique_ptr<SoundDevice> soundDevice;
-    std::unique_ptr<SoundEffect> transmissionSound; // 290, loops
-    std::unique_ptr<SoundEffect> removeSound;       // 305
-    std::unique_ptr<SoundEffect> houseSound;        // 308
-    std::unique_ptr<SoundEffect> stoppedSound;      // 309
-    std::unique_ptr<SoundEffect> placeSound;        // 310
-    std::unique_ptr<SoundEffect> deflectorSound;    // 317
-    std::unique_ptr<SoundEffect> levelSoundEven;    // 321
-    std::unique_ptr<SoundEffect> levelSoundOdd;     // 322
-    std::unique_ptr<SoundEffect> titleSound;        // 320
+    std::unique_ptr<SoundEffect> transmissionSound; // loops
+    std::unique_ptr<SoundEffect> removeSound;
+    std::unique_ptr<SoundEffect> houseSound;
+    std::unique_ptr<SoundEffect> stoppedSound;
+    std::unique_ptr<SoundEffect> placeSound;
+    std::unique_ptr<SoundEffect> deflectorSound;
+    std::unique_ptr<SoundEffect> levelSoundEven;
+    std::unique_ptr<SoundEffect> levelSoundOdd;
+    std::unique_ptr<SoundEffect> titleSound;
     std::unique_ptr<Image> background;
+    std::unique_ptr<PlayFieldLayer> playFieldLayer; // background and map, composed once
     std::unique_ptr<Image> blank;
     std::unique_ptr<NumberDisplay> scoreDisplay;
     std::unique_ptr<GuardedInt> levelCounter; // the level's house count

@@ -1,5 +1,7 @@
 #include "game/ImageSets.h"
 
+#include "resources/ResourceIds.h"
+
 ImageSet digitImages;
 ImageSet bannerImages;
 ImageSet screenImages;
@@ -19,11 +21,11 @@ void loadOnce(ImageSet& set, int id) {
 } // namespace
 
 void loadImageSets() {
-    loadOnce(digitImages, 256);
-    loadOnce(bannerImages, 246);
-    loadOnce(screenImages, 260);
-    loadOnce(deflectorImages, 261);
-    loadOnce(tileImages, 262);
-    loadOnce(tvImages, 263);
-    loadOnce(pulseImages, 264);
+    loadOnce(digitImages, DIGIT_IMAGES_ID);
+    loadOnce(bannerImages, BANNER_IMAGES_ID);
+    loadOnce(screenImages, SCREEN_IMAGES_ID);
+    loadOnce(deflectorImages, DEFLECTOR_IMAGES_ID);
+    loadOnce(tileImages, TILE_IMAGES_ID);
+    loadOnce(tvImages, TV_IMAGES_ID);
+    loadOnce(pulseImages, PULSE_IMAGES_ID);
 }

@@ -3,13 +3,13 @@
 #pragma once
 #include "gfx/ImageSet.h"
 
-extern ImageSet digitImages;     // 256: digits 0..9, the clock colon 10
-extern ImageSet bannerImages;    // 246: texts of the level-complete screen
-extern ImageSet screenImages;    // 260: full-screen backgrounds, photographs, slogan, game over
-extern ImageSet deflectorImages; // 261: offer icons 0..3, carried deflectors 4..7
-extern ImageSet tileImages;      // 262: map tiles
-extern ImageSet tvImages;        // 263: television pictures
-extern ImageSet pulseImages;     // 264: wave fronts by direction
+extern ImageSet digitImages;     // digits 0..9, the clock colon 10
+extern ImageSet bannerImages;    // texts of the level-complete screen
+extern ImageSet screenImages;    // full-screen backgrounds, photographs, slogan, game over
+extern ImageSet deflectorImages; // offer icons 0..3, carried deflectors 4..7
+extern ImageSet tileImages;      // map tiles
+extern ImageSet tvImages;        // television pictures
+extern ImageSet pulseImages;     // wave fronts by direction
 
 // Loads every set that is still empty; loading appends, so a set is never
 // loaded twice.

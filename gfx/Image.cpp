@@ -66,7 +66,9 @@ inline uint32_t load4(const uint8_t* p) {
 
 inline void store4(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows) {
+// `inEnd` and `outEnd` are where the two pictures' pixels end.
+void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows,
+    const uint8_t* inEnd, const uint8_t* outEnd) {
     const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
     if (n >= 16) {
         // Whole pieces, then the last 16 pixels, which may overlap the one before.
@@ -76,6 +78,17 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
             if (i < n) store16(out + n - 16, select16(load16(in + n - 16), load16(out + n - 16), transparent));
         }
     } else if (n >= 8) {
+        // Rows of 9 to 15 pixels (the signal's pulses, many at a time) go in
+        // one piece of 16 while both pictures have room for it: the pixels
+        // past the row are read and written back as they were.
+        const __m128i beyond = _mm_cmpgt_epi8(
+            _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), _mm_set1_epi8(static_cast<char>(n - 1)));
+        for (; rows > 0 && in + 16 <= inEnd && out + 16 <= outEnd; rows--, in += inStride, out += outStride) {
+            const __m128i s = load16(in);
+            const __m128i d = load16(out);
+            const __m128i keep = _mm_or_si128(_mm_cmpeq_epi8(s, transparent), beyond);
+            store16(out, _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+        }
         // Both halves in one register: pixels 0..7 low, n-8..n-1 high.
         for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
             const __m128i s = _mm_unpacklo_epi64(load8(in), load8(in + n - 8));
@@ -102,7 +115,8 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
 
 #else
 
-void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows) {
+void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows,
+    const uint8_t*, const uint8_t*) {
     for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride)
         for (size_t i = 0; i < columns; i++) {
             const uint8_t p = in[i];
@@ -174,7 +188,7 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
         copyRows(out, W, in, w, columns, rows);
         return;
     }
-    blendRows(out, W, in, w, columns, rows);
+    blendRows(out, W, in, w, columns, rows, source.pixels + source.pixelCount, pixels + pixelCount);
 }
 
 void Image::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -7,8 +7,8 @@
 
 #include "gfx/BitmapInfo.h"
 #include "gfx/Image.h"
+#include "resources/ResourceIds.h"
 
-constexpr int PALETTE_BITMAP_ID = 139;
 constexpr int SCREEN_WIDTH = 420;
 constexpr int SCREEN_HEIGHT = 300;
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "online/FileIntegrity.h"
+#include "online/FormScrambler.h"
 #include "online/HttpSession.h"
 #include "online/ServerConfig.h"
 #include "online/Windows1252.h"
@@ -42,19 +44,6 @@ std::optional<int32_t> leadingNumber(const std::string& text, size_t at) {
 
 bool isReplyBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-const std::array<uint32_t, 256>& crcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
 
 void prepareSubmissionRecord(ScoreSubmission& record) {
@@ -65,17 +54,7 @@ void prepareSubmissionRecord(ScoreSubmission& record) {
     record.score = 0;
 }
 
-std::string scramble(const std::string& text) {
-    const std::array<uint8_t, 8>& key = serverConfig().scrambleKey;
-    std::string out;
-    out.reserve(text.size() * 2);
-    char digits[3];
-    for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
-        std::snprintf(digits, sizeof digits, "%2.2X", static_cast<unsigned>(static_cast<uint8_t>(text[i]) ^ key[i % 8]));
-        out += digits;
-    }
-    return out;
-}
+std::string scramble(const std::string& text) { return scrambleWith(text, serverConfig().scrambleKey); }
 
 int32_t measureProcessorSpeed() {
     int64_t t0 = platform::calendarSeconds();
@@ -101,23 +80,6 @@ std::string processorName() {
     case 21064: return "CPU ALPHA 21064";
     default: return "CPU UNKNOWN";
     }
-}
-
-uint32_t fileIntegrityOf(const std::string& path, uint32_t& length) {
-    length = 0;
-    if (path.empty()) return 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return 0;
-    const std::array<uint32_t, 256>& table = crcTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    std::vector<char> chunk(65536);
-    while (file) {
-        file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        size_t got = static_cast<size_t>(file.gcount());
-        for (size_t i = 0; i < got; ++i) crc = table[(crc ^ static_cast<uint8_t>(chunk[i])) & 0xFF] ^ (crc >> 8);
-        length += static_cast<uint32_t>(got);
-    }
-    return crc ^ 0xFFFFFFFFu;
 }
 
 uint32_t fileIntegrity() { return fileIntegrityOf(platform::ownFileName(), programFileLength); }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "online/FileIntegrity.h"
+
 constexpr int32_t GAME_ID = 11;         // this game on the platform
 constexpr int USER_NAME_MAX_CHARS = 64; // what the dialog accepts
 constexpr int PASSWORD_MAX_CHARS = 16;
@@ -81,8 +83,6 @@ std::string processorName();
 // programFileLength. Both 0 when the file cannot be opened.
 uint32_t fileIntegrity();
 extern uint32_t programFileLength;
-// The same over any file; the byte count goes into `length`.
-uint32_t fileIntegrityOf(const std::string& path, uint32_t& length);
 // Removes blanks, tabs, carriage returns and line feeds from both ends.
 void trimReply(std::string& reply);
 // Why the last attempt submitted nothing, for the player: the transport's

@@ -96,3 +96,24 @@ bool fitsWindows1252(const std::string& utf8) {
     std::string out;
     return convert(utf8, out);
 }
+
+std::string fromWindows1252(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) {
+        uint8_t byte = static_cast<uint8_t>(c);
+        if (byte == 0) break;
+        uint32_t code = byte >= 0x80 && byte < 0xA0 ? HIGH_CONTROLS[byte - 0x80] : byte;
+        if (code == 0) code = 0xFFFD; // the five bytes the code page leaves empty
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}

@@ -9,3 +9,6 @@ std::string toWindows1252(const std::string& utf8);
 // Whether every character of a UTF-8 text has a byte in Windows-1252, so
 // that toWindows1252 carries it unchanged.
 bool fitsWindows1252(const std::string& utf8);
+// Windows-1252 back into UTF-8, as the server reads the game's texts. The
+// five bytes the code page leaves empty become U+FFFD. The text ends at a NUL.
+std::string fromWindows1252(const std::string& bytes);

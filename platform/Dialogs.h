@@ -11,8 +11,8 @@ namespace platform {
 
 enum : uint32_t {
     DLG_INITDIALOG = 0x0110, // before the dialog is first shown
-    DLG_COMMAND = 0x0111,    // a button (id in wParam), Enter (the default button's id), Esc or the close box (2)
-    DLG_IDLE = 0x0121,       // the modal loop runs; sent regularly while nothing else happens
+    DLG_COMMAND = 0x0111,    // a button (id in wParam), Enter (the focused button's id, else the default's), Esc or the close box (2)
+    DLG_IDLE = 0x0121,       // the modal loop runs: sent after the dialog was drawn again with nothing else to report
 };
 
 enum class ControlKind : uint8_t { PUSHBUTTON,

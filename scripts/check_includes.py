@@ -30,7 +30,7 @@ ROOMS = {
     "platform": set(),
     "platform/common": {"platform"},
 }
-BACKENDS = ("desktop", "headless", "win32", "web")
+BACKENDS = ("desktop", "headless", "win32", "web", "server")
 for backend in BACKENDS:
     ROOMS["platform/" + backend] = {"platform", "platform/common"}
 
@@ -54,6 +54,9 @@ csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar
 cwctype
 """.split())
 INTRINSICS = re.compile(r"^[a-z]*intrin\.h$")
+# The score server's own libraries (HTTP, its two databases, password
+# hashing): none of them is a door to the operating system.
+SERVER_LIBRARIES = {"httplib.h", "sqlite3.h", "libpq-fe.h", "sodium.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE = re.compile(r"\.(h|hpp|cpp|cc)$")
@@ -102,6 +105,8 @@ def check_room(path, kind, name):
         return None
     if kind == "<":
         if room == "platform" or room in GAME_ROOMS:
+            if room == "server" and name in SERVER_LIBRARIES:
+                return None
             if name not in STANDARD and not INTRINSICS.match(name):
                 return f"<{name}> is a system header: only a backend includes it"
         return None

@@ -176,7 +176,7 @@ HttpResult curlExchange(const HttpRequest& request, const HttpKeepGoing& keepGoi
     bool connected = false;
     for (;;) {
         int running = 0;
-        if (curl->multiPerform(transfer.multi, &running) != CURLM_OK) break;
+        if (curl->multiPerform(transfer.multi, &running) != CURLM_OK) return failure(HttpOutcome::FAILED, "libcurl: multi_perform");
         if (running == 0) break;
         if (!connected) {
             double connectTime = 0;
@@ -191,7 +191,8 @@ HttpResult curlExchange(const HttpRequest& request, const HttpKeepGoing& keepGoi
         curl->multiWait(transfer.multi, nullptr, 0, STEP_MS, nullptr);
     }
 
-    CURLcode code = CURLE_OK;
+    // A transfer that ended without saying how did not bring a reply.
+    CURLcode code = CURLE_GOT_NOTHING;
     int left = 0;
     while (CURLMsg* message = curl->multiInfoRead(transfer.multi, &left))
         if (message->msg == CURLMSG_DONE) code = message->data.result;

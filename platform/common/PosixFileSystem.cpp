@@ -48,7 +48,7 @@ ReadResult readWholeFile(const std::string& path, std::string& text, size_t maxB
     // Without blocking: a pipe or a device in the file's place must not hold
     // the game before its window is even drawn. Only a regular file is ours.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? ReadResult::MISSING : ReadResult::UNREADABLE;
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::MISSING : ReadResult::UNREADABLE;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);

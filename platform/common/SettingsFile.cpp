@@ -33,11 +33,10 @@ bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values)
     if (equals == std::string::npos) return false;
     std::string name = trimmed(line.substr(0, equals));
     if (name.empty()) return false;
-    // A byte-order mark belongs at the start of the file only; a name that
-    // began with one would lose it when the file is written again.
-    if (name.rfind("\xEF\xBB\xBF", 0) == 0) return false;
+    // Our names are plain ASCII; anything else (a stray byte-order mark
+    // inside the file among them) is not a line of ours.
     for (unsigned char c : name)
-        if (c < 0x21 || c == 0x7F) return false;
+        if (c < 0x21 || c > 0x7E) return false;
     uint32_t value = 0;
     if (!parseValue(trimmed(line.substr(equals + 1)), value)) return false;
     return values.emplace(name, value).second;
@@ -119,7 +118,9 @@ bool SettingsFile::open() {
     close();
     std::string directory = fs::parentDirectory(filePath);
     if (!fs::makeDirectories(directory) || !fs::directoryWritable(directory)) return false;
-    damaged = !loadValues(filePath, values);
+    // A damaged file still gives its good lines; it is kept aside when a
+    // write finds it still damaged.
+    loadValues(filePath, values);
     opened = true;
     return true;
 }
@@ -127,7 +128,6 @@ bool SettingsFile::open() {
 void SettingsFile::close() {
     values.clear();
     opened = false;
-    damaged = false;
 }
 
 bool SettingsFile::read(const std::string& name, uint32_t& value) const {
@@ -148,9 +148,10 @@ bool SettingsFile::update(Change change) {
     // than what we read at the start.
     if (damagedNow) now = values;
     change(now);
-    if (!replaceFile(now, damagedNow || damaged)) return false;
+    // Only the file as it is now is kept aside: another copy may have
+    // replaced a damaged one meanwhile.
+    if (!replaceFile(now, damagedNow)) return false;
     values = std::move(now);
-    damaged = false;
     return true;
 }
 
@@ -163,14 +164,20 @@ bool SettingsFile::add(const std::string& name, uint32_t amount) {
 }
 
 bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next, bool keepOldAside) {
+    return replaceFileContents(filePath, formatSettingsText(next), keepOldAside);
+}
+
+bool makeDirectoryPath(const std::string& directory) { return fs::makeDirectories(directory); }
+
+bool replaceFileContents(const std::string& path, const std::string& text, bool keepOldAside) {
     // A name made afresh: nothing planted in the directory can turn this
     // write into one through a link.
     std::string temporary;
-    if (!fs::writeNewFile(filePath, formatSettingsText(next), temporary)) return false;
+    if (!fs::writeNewFile(path, text, temporary)) return false;
     // Whatever the damaged file holds may still matter to someone: it is
     // kept, and only then replaced.
-    bool ok = !keepOldAside || keepAside(filePath);
-    if (!ok || !fs::replaceFile(temporary, filePath)) {
+    bool ok = !keepOldAside || keepAside(path);
+    if (!ok || !fs::replaceFile(temporary, path)) {
         fs::removeFile(temporary);
         return false;
     }

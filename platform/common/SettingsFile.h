@@ -31,6 +31,14 @@ namespace platform {
 bool parseSettingsText(const std::string& text, std::map<std::string, uint32_t>& values);
 std::string formatSettingsText(const std::map<std::string, uint32_t>& values);
 
+// The steps every file of ours that must survive a crash takes: the
+// directory made (private to the user) if needed, and the file replaced as a
+// whole the way the settings file is (a fresh file beside it, flushed, then
+// renamed over it; the old one kept aside first if asked). False when
+// either fails; the old file is then untouched.
+bool makeDirectoryPath(const std::string& directory);
+bool replaceFileContents(const std::string& path, const std::string& text, bool keepOldAside = false);
+
 class SettingsFile {
 public:
     explicit SettingsFile(std::string path);
@@ -61,7 +69,6 @@ private:
     std::string filePath;
     std::map<std::string, uint32_t> values;
     bool opened = false;
-    bool damaged = false; // the file on disk did not parse; keep it aside
 };
 
 } // namespace platform

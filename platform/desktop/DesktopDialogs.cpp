@@ -1,8 +1,9 @@
 // Modal dialogs drawn with ImGui over the frozen last frame. Each control
 // sits where its template puts it, in dialog units of the font in use. The
 // dialog keeps the keyboard the way the game's players know it: Tab moves
-// between tab stops, Enter presses the default button, Esc sends cancel
-// (id 2), Space presses the focused button.
+// between tab stops, Enter presses the focused button (the default one
+// while the focus is elsewhere), Esc sends cancel (id 2), Space presses the
+// focused button. The thick default frame sits on the button Enter presses.
 #include "platform/desktop/DesktopDialogs.h"
 
 #include <imgui.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "platform/Dialogs.h"
@@ -67,6 +69,15 @@ int defaultButtonId(const Dialog& dialog) {
     return 1; // IDOK, as the system does for a dialog without one
 }
 
+// The button Enter presses: the focused one, else the template's default.
+int enterButtonId(const Dialog& dialog) {
+    if (dialog.focus >= 0) {
+        const DialogControl& focused = dialog.dialogTemplate->controls[size_t(dialog.focus)];
+        if (isButton(focused)) return focused.id;
+    }
+    return defaultButtonId(dialog);
+}
+
 int indexOf(const Dialog& dialog, int controlId) {
     const auto& controls = dialog.dialogTemplate->controls;
     for (size_t i = 0; i < controls.size(); ++i)
@@ -99,7 +110,7 @@ void drawFocusRing(float inset) {
 
 void drawButton(Dialog& dialog, size_t index, const DialogControl& control, ImVec2 size) {
     float pixel = fieldPixel();
-    bool isDefault = control.kind == ControlKind::DEFPUSHBUTTON;
+    bool isDefault = control.id == enterButtonId(dialog);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, (isDefault ? 2.0f : 1.0f) * pixel);
     ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(0, 0, 0, isDefault ? 255 : 140));
     std::string label = dialog.texts[index] + "##" + std::to_string(index);
@@ -230,7 +241,7 @@ bool handleDialogKey(Dialog& dialog, const SDL_Event& event) {
         return true;
     }
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        if (down && !event.key.repeat) dialog.commands.push_back(defaultButtonId(dialog));
+        if (down && !event.key.repeat) dialog.commands.push_back(enterButtonId(dialog));
         return true;
     }
     if (key == SDLK_ESCAPE) {
@@ -256,9 +267,13 @@ bool handleDialogKey(Dialog& dialog, const SDL_Event& event) {
     return false;
 }
 
-void takeEvents(Dialog& dialog) {
+// Takes every waiting event. True when there was any: something may look
+// different now.
+bool takeEvents(Dialog& dialog) {
     SDL_Event event;
+    bool any = false;
     while (SDL_PollEvent(&event)) {
+        any = true;
         if (event.type == SDL_QUIT) {
             // Nobody may be there to answer: every open dialog gives way and
             // the main window closes once they are gone.
@@ -274,6 +289,7 @@ void takeEvents(Dialog& dialog) {
         if (handleDialogKey(dialog, event)) continue;
         handleCommonEvent(event, true);
     }
+    return any;
 }
 
 // Hands the buttons pressed in the last frame to the procedure, outside any
@@ -291,6 +307,23 @@ bool deliverCommands(Dialog& dialog) {
 intptr_t messageBoxCommand(Dialog* dialog, uint32_t message, uintptr_t, intptr_t) {
     if (message == platform::DLG_COMMAND) platform::endDialog(dialog, 1);
     return 0;
+}
+
+// Milliseconds until the caret of the edit being typed in blinks, or -1
+// when no caret shows. ImGui shows it for 0.8 s of every 1.2 s, and keeps it
+// lit a little longer after each key.
+int caretBlinkWaitMs() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (!context || !context->IO.ConfigInputTextCursorBlink || context->ActiveId == 0 ||
+        context->InputTextState.ID != context->ActiveId)
+        return -1;
+    float anim = context->InputTextState.CursorAnim;
+    float wait = 0.8f - anim;
+    if (anim >= 0) {
+        float phase = std::fmod(anim, 1.2f);
+        wait = phase <= 0.8f ? 0.8f - phase : 1.2f - phase;
+    }
+    return int(std::ceil(wait * 1000.0f)) + 2;
 }
 
 size_t characterCount(const std::string& text) {
@@ -325,16 +358,30 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
 
     desktop::stack.push_back(&dialog);
     procedure(&dialog, DLG_INITDIALOG, 0, 0);
+    // A waiting dialog costs nothing: it is drawn again only when something
+    // may have changed (an event, a button pressed, the caret blinking), and
+    // then for a few frames more, since ImGui settles focus and hover a
+    // frame after the input that moved them.
+    constexpr int SETTLING_FRAMES = 3;
+    constexpr int SETTLING_FRAME_MS = 16;
+    int framesOwed = SETTLING_FRAMES;
     while (!dialog.ended) {
-        desktop::takeEvents(dialog);
+        if (desktop::takeEvents(dialog)) framesOwed = SETTLING_FRAMES;
         if (desktop::sessionEnding()) {
             endDialog(&dialog, 2); // as the close box would
             break;
         }
-        desktop::renderFrame(false, desktop::drawDialogs, nullptr);
-        if (!desktop::deliverCommands(dialog) && !dialog.ended) procedure(&dialog, DLG_IDLE, 0, 0);
-        // Wake for the next event, or redraw about 30 times a second.
-        if (!dialog.ended) SDL_WaitEventTimeout(nullptr, 33);
+        if (framesOwed > 0) {
+            --framesOwed;
+            desktop::renderFrame(false, desktop::drawDialogs, nullptr);
+            if (desktop::deliverCommands(dialog)) framesOwed = SETTLING_FRAMES;
+            else if (!dialog.ended) procedure(&dialog, DLG_IDLE, 0, 0);
+        }
+        if (dialog.ended) break;
+        int caret = desktop::caretBlinkWaitMs();
+        if (framesOwed > 0) SDL_WaitEventTimeout(nullptr, SETTLING_FRAME_MS);
+        else if (caret >= 0) framesOwed = SDL_WaitEventTimeout(nullptr, caret) ? 0 : 1;
+        else SDL_WaitEvent(nullptr);
     }
     desktop::stack.pop_back();
     return dialog.result;

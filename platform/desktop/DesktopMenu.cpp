@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/desktop/DesktopComforts.h"
+
 namespace desktop {
 
 namespace {
@@ -76,6 +78,12 @@ bool drawPopup(const std::vector<platform::MenuItem>& menu, float height, int& c
             ImGui::PushStyleColor(ImGuiCol_HeaderActive, lit);
             ImGui::Selectable(label.c_str(), int(j) == highlighted);
             ImGui::PopStyleColor(2);
+            if (viewItemChecked(entry.items[j].id)) {
+                float size = ImGui::GetFontSize();
+                ImVec2 max = ImGui::GetItemRectMax();
+                ImGui::RenderCheckMark(ImGui::GetWindowDrawList(), ImVec2(max.x - size * 1.2f, max.y - size * 1.05f),
+                    ImGui::GetColorU32(ImGuiCol_Text), size * 0.8f);
+            }
             if (!ImGui::IsItemHovered()) continue;
             if (pointerMoved) highlighted = int(j);
             // Chosen where the button comes up, so a press on the title can

@@ -1,12 +1,14 @@
 // The settings key as a file in the user's config directory. The game has
-// one key, so the key's path names no file of its own.
+// one key, so the key's path names no file of its own. The window keeps its
+// own choices in the same file, under names of their own, through the same
+// file object, so neither writer ever drops what the other wrote.
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/Settings.h"
-#include "platform/common/SettingsFile.h"
+#include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/SettingsLocation.h"
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 // from its destructor at process exit, after a smart pointer here could
 // already have been destroyed.
 platform::SettingsFile* file = nullptr;
+bool keyOpen = false;
 
 const char* homeDirectory() {
     const char* home = std::getenv("HOME");
@@ -23,29 +26,44 @@ const char* homeDirectory() {
     return entry ? entry->pw_dir : nullptr;
 }
 
+// (Re)reads the file where the environment says it is now.
+platform::SettingsFile* openFile() {
+    std::string path = desktop::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), homeDirectory());
+    if (path.empty()) return nullptr;
+    if (!file || file->path() != path) {
+        delete file;
+        file = new platform::SettingsFile(path);
+    }
+    return file->open() ? file : nullptr;
+}
+
 } // namespace
+
+namespace desktop {
+
+platform::SettingsFile* sharedSettingsFile() {
+    if (file && file->isOpen()) return file;
+    return openFile();
+}
+
+std::string dataDirectory() {
+    return desktop::dataDirectoryPath(std::getenv("XDG_DATA_HOME"), homeDirectory());
+}
+
+} // namespace desktop
 
 namespace platform {
 
 bool openSettingsKey(const std::string&) {
-    closeSettingsKey();
-    std::string path = desktop::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), homeDirectory());
-    if (path.empty()) return false;
-    file = new SettingsFile(path);
-    if (file->open()) return true;
-    closeSettingsKey();
-    return false;
+    keyOpen = openFile() != nullptr;
+    return keyOpen;
 }
 
-void closeSettingsKey() {
-    if (file) file->close();
-    delete file;
-    file = nullptr;
-}
+void closeSettingsKey() { keyOpen = false; }
 
-bool readSettingsValue(const std::string& name, uint32_t& value) { return file && file->read(name, value); }
+bool readSettingsValue(const std::string& name, uint32_t& value) { return keyOpen && file->read(name, value); }
 
-bool writeSettingsValue(const std::string& name, uint32_t value) { return file && file->write(name, value); }
+bool writeSettingsValue(const std::string& name, uint32_t value) { return keyOpen && file->write(name, value); }
 
 bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
     return file && file->add(name, amount) && file->read(name, value);

@@ -13,6 +13,7 @@
 
 #include "platform/Sound.h"
 #include "platform/common/SoundFormat.h"
+#include "platform/desktop/SoftLimiter.h"
 
 namespace desktop {
 
@@ -240,7 +241,7 @@ void mix(void*, Uint8* stream, int length) {
         masterGain = masterGain < target ? std::min(target, masterGain + step) : std::max(target, masterGain - step);
         for (int c = 0; c < OUTPUT_CHANNELS; ++c) {
             float& x = out[f * OUTPUT_CHANNELS + c];
-            x = std::clamp(x * masterGain, -1.0f, 1.0f);
+            x = softLimit(x * masterGain);
         }
     }
 }
@@ -273,6 +274,8 @@ bool openOutput() {
     // process ends, so the callback never mixes freed voices.
     static bool closeAtExit = std::atexit(closeOutput) == 0;
     (void)closeAtExit;
+    // A sound muted in an earlier run starts muted, not fading out.
+    masterGain = muted.load() ? 0.0f : 1.0f;
     SDL_PauseAudioDevice(output, 0);
     return true;
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/DesktopComforts.h"
 #include "platform/desktop/DesktopMenu.h"
+#include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/DialogFont.h"
 #include "platform/desktop/FontGlyphs.h"
 #include "platform/desktop/FrameConversion.h"
@@ -33,6 +35,7 @@ struct Video {
     bool hidden = false;
     bool fullscreen = false;
     int windowScale = 1; // window points per back-buffer pixel, windowed
+    int openedScale = 1; // the scale the window was opened at
     ViewLayout layout;
     float ratio = 1.0f; // output pixels per window point (HiDPI)
     int fontScale = 0;  // the layout scale the font was made for
@@ -197,7 +200,14 @@ bool openVideo(const platform::WindowDescription& description) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Made at its final size and place: a hidden window resized later would
     // still be centred by SDL for the size it was made with.
+    // The player's remembered choices, if any; a remembered scale too large
+    // for this screen gives the largest that fits.
+    ViewChoices choices = rememberedViewChoices();
     video.windowScale = largestWindowScale();
+    if (choices.scale > 0) video.windowScale = std::min(choices.scale, video.windowScale);
+    video.openedScale = video.windowScale;
+    setSoundMuted(choices.muted);
+    video.menu.push_back(viewMenu());
     SDL_Rect usable{0, 0, windowWidth(video.windowScale), windowHeight(video.windowScale)};
     usableArea(usable);
     WindowPlace place = centredWindow(usable.x, usable.y, usable.w, usable.h, windowWidth(video.windowScale),
@@ -231,6 +241,7 @@ bool openVideo(const platform::WindowDescription& description) {
 
     SDL_ShowWindow(video.window);
     SDL_RaiseWindow(video.window);
+    if (choices.fullscreen) toggleFullscreen();
     updateLayout();
     rebuildFont();
     // Until the game presents its first frame the field is black.
@@ -328,6 +339,10 @@ void changeScale(int step) {
     placeWindow(scale);
 }
 
+int windowScaleNow() { return video.windowScale; }
+int openedWindowScale() { return video.openedScale; }
+bool fullscreenOn() { return video.fullscreen; }
+
 void toggleFullscreen() {
     if (!video.window) return;
     video.fullscreen = !video.fullscreen;
@@ -337,6 +352,24 @@ void toggleFullscreen() {
 
 bool windowToBackBuffer(int windowX, int windowY, int& x, int& y) {
     return toBackBuffer(video.layout, int(windowX * video.ratio), int(windowY * video.ratio), x, y);
+}
+
+void backBufferToWindow(int x, int y, int& windowX, int& windowY) {
+    const ViewLayout& layout = video.layout;
+    windowX = int((layout.fieldX + x * layout.scale + layout.scale / 2) / video.ratio);
+    windowY = int((layout.fieldY + y * layout.scale + layout.scale / 2) / video.ratio);
+}
+
+void frameFieldArea(int x, int y, int width, int height) {
+    const ViewLayout& layout = video.layout;
+    float unit = fieldPixel();
+    ImVec2 min((layout.fieldX / video.ratio) + x * unit, (layout.fieldY / video.ratio) + y * unit);
+    ImVec2 max(min.x + width * unit, min.y + height * unit);
+    // Dark inside light, so it shows on grass, rock and sky alike.
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    draw->AddRect(min, max, IM_COL32(255, 255, 255, 255), 0.0f, 0, 2.0f * unit);
+    draw->AddRect(ImVec2(min.x + unit, min.y + unit), ImVec2(max.x - unit, max.y - unit), IM_COL32(0, 0, 0, 255), 0.0f, 0,
+        unit);
 }
 
 bool menuHasMouse(int windowY) {

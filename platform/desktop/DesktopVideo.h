@@ -26,7 +26,7 @@ SDL_Window* videoWindow();
 void hideVideo();
 bool videoHidden();
 
-// The menu bar the window was made with.
+// The menu bar the window was made with, the window's own View menu last.
 const std::vector<platform::MenuItem>& videoMenu();
 
 void setPalette(const platform::PaletteColour colours[256]);
@@ -46,10 +46,18 @@ uint32_t lastRenderTicks();
 // Scale up or down (windowed only) and fullscreen on and off.
 void changeScale(int step);
 void toggleFullscreen();
+int windowScaleNow();
+int openedWindowScale();
+bool fullscreenOn();
 
 // A mouse position in window coordinates as a back-buffer pixel; false
 // outside the play field.
 bool windowToBackBuffer(int windowX, int windowY, int& x, int& y);
+// The window coordinates of the centre of a back-buffer pixel.
+void backBufferToWindow(int x, int y, int& windowX, int& windowY);
+// Frames a rectangle of back-buffer pixels over the field, in the picture
+// being drawn (inside an ImGui frame), never in the game's frame.
+void frameFieldArea(int x, int y, int width, int height);
 // Whether the menu has the mouse: the pointer (window y) is on the menu
 // strip, or a popup is open or under it.
 bool menuHasMouse(int windowY);

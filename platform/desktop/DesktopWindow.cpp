@@ -7,16 +7,20 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdlib>
 #include <deque>
 
 #include "platform/Display.h"
 #include "platform/common/KeyStateTable.h"
 #include "platform/Keyboard.h"
+#include "platform/Time.h"
+#include "platform/desktop/DesktopComforts.h"
 #include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopMenu.h"
 #include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/InputTranslation.h"
+#include "platform/desktop/KeyboardPlay.h"
 
 namespace desktop {
 
@@ -33,6 +37,16 @@ platform::KeyStateTable keys;
 // Buttons pressed on the play field: their release always reaches the game,
 // wherever the pointer is by then, so no button stays held for ever.
 uint32_t buttonsOnField = 0;
+
+// Keyboard play: the highlight, the key that holds the left button down,
+// and when its release may go out. A release must reach the game at least
+// one update after the press, or the game would never see the click.
+KeyboardPlay keyboardPlay;
+SDL_Keycode clickKey = SDLK_UNKNOWN;
+bool releaseWaiting = false;
+uint32_t updates = 0;            // game updates so far
+uint32_t releaseAfterUpdate = 0; // the release goes out once updates reach this
+int warpedX = -1, warpedY = -1;  // where the keys last put the pointer (window)
 
 void setKey(int virtualKey, bool down) {
     keys.set(virtualKey, down);
@@ -66,6 +80,10 @@ uint32_t buttonMessage(uint8_t button, bool down) {
 
 void translateMouse(const SDL_Event& event) {
     int x = 0, y = 0;
+    // The mouse taking over again puts the keys' highlight away.
+    if (event.type == SDL_MOUSEMOTION && (std::abs(event.motion.x - warpedX) > 1 || std::abs(event.motion.y - warpedY) > 1))
+        keyboardPlay.hide();
+    if (event.type == SDL_MOUSEBUTTONDOWN) keyboardPlay.hide();
     if (event.type == SDL_MOUSEMOTION) {
         bool onField = windowToBackBuffer(event.motion.x, event.motion.y, x, y);
         if (!onField || menuHasMouse(event.motion.y)) return;
@@ -94,6 +112,68 @@ void translateMouse(const SDL_Event& event) {
         platform::makePositionParam(x, y)});
 }
 
+// The pointer goes to the highlight's centre, and the game hears of it as
+// of any mouse move.
+void movePointerToHighlight() {
+    FieldArea area = keyboardPlay.area();
+    int x = area.centreX(), y = area.centreY();
+    backBufferToWindow(x, y, warpedX, warpedY);
+    SDL_WarpMouseInWindow(videoWindow(), warpedX, warpedY);
+    uint32_t buttons = SDL_GetMouseState(nullptr, nullptr) | (clickKey != SDLK_UNKNOWN ? SDL_BUTTON_LMASK : 0);
+    queueMouseMove(mouseKeyFlags(buttons, SDL_GetModState()), platform::makePositionParam(x, y));
+}
+
+// Arrows, Space and Enter on the play field. The keys still reach the key
+// state as before; the game never reads them for play.
+void handlePlayKey(const SDL_Event& event) {
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || menuOpen()) return;
+    SDL_Keycode key = event.key.keysym.sym;
+    if (event.type == SDL_KEYUP) {
+        if (key == clickKey) {
+            clickKey = SDLK_UNKNOWN;
+            releaseWaiting = true;
+        }
+        return;
+    }
+    if (event.key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return;
+    switch (key) {
+    case SDLK_LEFT: keyboardPlay.move(KeyboardPlay::Direction::LEFT); break;
+    case SDLK_RIGHT: keyboardPlay.move(KeyboardPlay::Direction::RIGHT); break;
+    case SDLK_UP: keyboardPlay.move(KeyboardPlay::Direction::UP); break;
+    case SDLK_DOWN: keyboardPlay.move(KeyboardPlay::Direction::DOWN); break;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (event.key.repeat || clickKey != SDLK_UNKNOWN || releaseWaiting) return;
+        if (!keyboardPlay.isShown()) {
+            keyboardPlay.show(); // the first press shows where the next one clicks
+            movePointerToHighlight();
+            return;
+        }
+        clickKey = key;
+        movePointerToHighlight();
+        buttonsOnField |= SDL_BUTTON_LMASK;
+        queue.push_back(platform::Message{platform::MSG_LBUTTONDOWN,
+            mouseKeyFlags(SDL_GetMouseState(nullptr, nullptr) | SDL_BUTTON_LMASK, SDL_GetModState()),
+            platform::makePositionParam(keyboardPlay.area().centreX(), keyboardPlay.area().centreY())});
+        releaseAfterUpdate = updates + 2;
+        return;
+    default: return;
+    }
+    movePointerToHighlight();
+}
+
+void releaseKeyClick() {
+    if (!releaseWaiting || int32_t(updates - releaseAfterUpdate) < 0) return;
+    releaseWaiting = false;
+    if (!(buttonsOnField & SDL_BUTTON_LMASK)) return; // the mouse let it go already
+    buttonsOnField &= ~SDL_BUTTON_LMASK;
+    FieldArea area = keyboardPlay.area();
+    queue.push_back(platform::Message{platform::MSG_LBUTTONUP,
+        mouseKeyFlags(SDL_GetMouseState(nullptr, nullptr), SDL_GetModState()),
+        platform::makePositionParam(area.centreX(), area.centreY())});
+}
+
 void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -106,6 +186,7 @@ void pumpEvents() {
             continue;
         }
         if (handleMenuKey(videoMenu(), event)) continue;
+        handlePlayKey(event);
         if (handleCommonEvent(event, false)) continue;
         switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -125,6 +206,13 @@ void pumpEvents() {
             break;
         }
     }
+    releaseKeyClick();
+}
+
+void drawHighlight(void*) {
+    if (!keyboardPlay.isShown()) return;
+    FieldArea area = keyboardPlay.area();
+    frameFieldArea(area.x, area.y, area.width, area.height);
 }
 
 // The game draws only when its picture changes; the menu bar must answer
@@ -140,8 +228,10 @@ void keepMenuLive() {
 } // namespace
 
 void drawWindow() {
-    int command = renderFrame(true, nullptr, nullptr);
-    if (command >= 0) queue.push_back(platform::Message{platform::MSG_COMMAND, static_cast<uintptr_t>(command), 0});
+    int command = renderFrame(true, drawHighlight, nullptr);
+    // The window's own menu stays the window's: the game never hears of it.
+    if (isViewCommand(command)) runViewCommand(command);
+    else if (command >= 0) queue.push_back(platform::Message{platform::MSG_COMMAND, static_cast<uintptr_t>(command), 0});
 }
 
 void endSession() {
@@ -176,6 +266,7 @@ bool handleCommonEvent(const SDL_Event& event, bool dialogOpen) {
                 case WindowKey::MUTE: setSoundMuted(!soundMuted()); break;
                 default: break;
                 }
+                rememberViewChoices();
             }
             // The Alt of Alt+Enter must not open the menu when it is let go.
             if (ImGui::GetCurrentContext()) ImGui::GetCurrentContext()->NavWindowingToggleLayer = false;
@@ -221,6 +312,8 @@ intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
 }
 
 bool peekMessage() {
+    // Between the game's frames: a dialog of the window's own may run here.
+    desktop::runWaitingViewDialog();
     desktop::pumpEvents();
     desktop::keepMenuLive();
     return !desktop::queue.empty() || desktop::quitPosted;
@@ -258,6 +351,8 @@ void postQuitMessage(int exitCode) {
 void invalidateWindow() {}
 void updateWindow() {}
 void validateWindow() {}
+
+void updateDone() { ++desktop::updates; }
 
 bool hasKeyboardFocus() { return desktop::focused; }
 

@@ -10,4 +10,7 @@ namespace desktop {
 // one). Empty when neither gives an absolute directory.
 std::string settingsFilePath(const char* configHome, const char* home);
 
+// "$XDG_DATA_HOME/didavav", or "$HOME/.local/share/didavav", by the same rules.
+std::string dataDirectoryPath(const char* dataHome, const char* home);
+
 } // namespace desktop

@@ -74,4 +74,13 @@ bool writeSettingsValue(const std::string& name, uint32_t value) {
     return web_write_stored(storageKey.c_str(), formatSettingsText(values).c_str()) != 0;
 }
 
+// Storage is read and written in one go on the page's one thread, so
+// another tab's value is never lost between the two.
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    std::map<std::string, uint32_t> values;
+    if (!opened || !load(values)) return false;
+    value = values[name] += amount;
+    return web_write_stored(storageKey.c_str(), formatSettingsText(values).c_str()) != 0;
+}
+
 } // namespace platform

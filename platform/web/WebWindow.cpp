@@ -52,6 +52,11 @@ EM_JS(int, web_set_up, (const char* menu), {
     return focused;
 });
 
+// The game's own pointer over the field, from its cursor resource.
+EM_JS(void, web_set_cursor, (const uint8_t* rgba, int width, int height, int hotX, int hotY), {
+    didavavWeb.setCursor(HEAPU8.slice(rgba, rgba + width * height * 4), width, height, hotX, hotY);
+});
+
 // Copies the next event's numbers into `numbers` (8 of them) and its text
 // into `text`; returns its kind, 0 when none waits.
 EM_JS(int, web_next_event, (int* numbers, char* text, int textSize), {
@@ -130,6 +135,9 @@ namespace platform {
 
 bool createMainWindow(const WindowDescription& description) {
     focused = web_set_up(menuJson(description.menu).c_str()) != 0;
+    const CursorImage& cursor = description.cursor;
+    if (cursor.width > 0 && cursor.height > 0 && cursor.rgba.size() == static_cast<size_t>(cursor.width) * static_cast<size_t>(cursor.height) * 4)
+        web_set_cursor(cursor.rgba.data(), cursor.width, cursor.height, cursor.hotX, cursor.hotY);
     procedure = description.procedure;
     windowAlive = true;
     web::noteYield();

@@ -23,8 +23,13 @@ var didavavWeb = (function () {
   function element(id) { return document.getElementById(id); }
 
   // --- events and waits --------------------------------------------------
+  web.recent = []; // the last events, for a look when something went wrong
   web.post = function (event) {
     web.events.push(event);
+    if (event[0] !== 1) {
+      web.recent.push(event.join(" "));
+      if (web.recent.length > 40) web.recent.shift();
+    }
     web.wake();
   };
   web.wake = function () {
@@ -91,6 +96,16 @@ var didavavWeb = (function () {
       };
     }
   }
+
+  web.setCursor = function (rgba, width, height, hotX, hotY) {
+    var picture = document.createElement("canvas");
+    picture.width = width;
+    picture.height = height;
+    var pixels = picture.getContext("2d").createImageData(width, height);
+    pixels.data.set(rgba);
+    picture.getContext("2d").putImageData(pixels, 0, 0);
+    canvas.style.cursor = "url(" + picture.toDataURL("image/png") + ") " + hotX + " " + hotY + ", default";
+  };
 
   // --- pointer and keys ----------------------------------------------------
   function fieldPosition(event) {
@@ -179,7 +194,7 @@ var didavavWeb = (function () {
       if (!entry.popup) title.classList.add("menu-plain");
       title.addEventListener("mousedown", function (event) {
         event.preventDefault();
-        if (web.dialogs.length || !entry.popup) return;
+        if (web.dialogs.length || !entry.popup || popup.contains(event.target)) return;
         if (web.menuOpen === index) closeMenu(); else openMenu(index, -1);
       });
       title.addEventListener("mouseenter", function () {
@@ -193,7 +208,11 @@ var didavavWeb = (function () {
         var li = document.createElement("li");
         li.textContent = item.text;
         li.setAttribute("role", "menuitem");
-        li.addEventListener("mouseenter", function () { highlight(index, itemIndex); });
+        // Only a pointer that moves takes the highlight: a popup opened from
+        // the keyboard under a resting pointer keeps the keyboard's item.
+        li.addEventListener("mousemove", function (event) {
+          if (event.movementX || event.movementY) highlight(index, itemIndex);
+        });
         li.addEventListener("mouseup", function (event) { event.preventDefault(); choose(item); });
         popup.appendChild(li);
         items.push(li);
@@ -288,7 +307,7 @@ var didavavWeb = (function () {
   function placeDialog(dialog) {
     var k = web.cssPixel || 1;
     var box = dialog.box;
-    box.style.fontSize = 11 * k + "px";
+    box.style.fontSize = 10 * k + "px";
     var width = dialog.template.width * UNIT_X * k;
     var bodyHeight = dialog.template.height * UNIT_Y * k;
     dialog.body.style.width = width + "px";
@@ -380,6 +399,7 @@ var didavavWeb = (function () {
     web.dialogs.forEach(function (d) { d.box.classList.add("inactive"); });
     element("dialogs").appendChild(box);
     element("dialogs").classList.add("modal");
+    element("menubar").classList.add("disabled");
     web.dialogs.push(dialog);
     placeDialog(dialog);
     var first = dialog.controls.find(function (c) { return c.node.tabIndex === 0; });
@@ -459,6 +479,7 @@ var didavavWeb = (function () {
       if (focused) focused.node.focus();
     } else {
       element("dialogs").classList.remove("modal");
+      element("menubar").classList.remove("disabled");
       canvas.focus();
     }
   };
@@ -749,6 +770,10 @@ var didavavWeb = (function () {
     });
   };
 
+  web.state = function () {
+    return JSON.parse(UTF8ToString(Module._didavav_state()));
+  };
+
   // --- start-up ------------------------------------------------------------
   web.setUp = function () {
     canvas = element("screen");
@@ -813,6 +838,6 @@ if (typeof window !== "undefined") {
   // Pages and the score form go to the server the page came from.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    if (location.host) ENV.DIDAVAV_SERVER = location.host;
+    if (location.host) ENV.DIDAVAV_SERVER = (location.protocol === "https:" ? "https://" : "") + location.host;
   });
 }

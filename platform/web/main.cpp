@@ -2,6 +2,8 @@
 // window), the game runs, and when it has quit the page says so.
 #include <emscripten.h>
 
+#include <string>
+
 #include "platform/Entry.h"
 
 namespace {
@@ -13,6 +15,14 @@ EM_JS(void, web_ended, (int code), {
 // clang-format on
 
 } // namespace
+
+// The game's state as the scripted runs report it, for a look from the
+// page's console or a test: didavav.state().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* didavav_state() {
+    static std::string report;
+    report = platform::gameStateReport(0);
+    return report.c_str();
+}
 
 int main() {
     int exitCode = platform::gameMain();

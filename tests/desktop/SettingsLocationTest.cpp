@@ -20,3 +20,9 @@ TEST(SettingsLocation, FollowsTheXdgRules) {
     for (const Case& c : cases)
         EXPECT_EQ(settingsFilePath(c.configHome, c.home), c.path) << (c.configHome ? c.configHome : "(unset)");
 }
+
+TEST(SettingsLocation, PlayerDataFollowsTheXdgDataRules) {
+    EXPECT_EQ(desktop::dataDirectoryPath("/data", "/home/ada"), "/data/didavav");
+    EXPECT_EQ(desktop::dataDirectoryPath("rel", "/home/ada"), "/home/ada/.local/share/didavav");
+    EXPECT_EQ(desktop::dataDirectoryPath(nullptr, nullptr), "");
+}

@@ -10,6 +10,7 @@ import os
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -150,7 +151,8 @@ class Session:
 
     def env(self):
         env = dict(os.environ)
-        env.update(DISPLAY=self.display, XDG_CONFIG_HOME=self.config, SDL_AUDIODRIVER="disk",
+        env.update(DISPLAY=self.display, XDG_CONFIG_HOME=self.config, XDG_DATA_HOME=os.path.join(self.workdir, "data"),
+                   SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=self.audio, HOME=self.workdir)
         env.pop("WAYLAND_DISPLAY", None)
         env.update(self.extra_env)
@@ -290,7 +292,16 @@ def english_menu(session):
     strip = session.shot("bar")
     columns = [any(is_text(strip.raw(x, y)) for y in range(session.top + 4 * s, session.top + 16 * s))
                for x in range(session.left, session.left + FIELD_W * s)]
-    last = dark_runs(columns)[-1][1] + session.left
+    # Letters a space apart make one title; the window's own "Visa / View"
+    # comes after the game's last one.
+    titles = []
+    for first, last in dark_runs(columns):
+        if titles and first - titles[-1][1] < 6 * s:
+            titles[-1] = (titles[-1][0], last)
+        else:
+            titles.append((first, last))
+    check(len(titles) >= 5, "the bar shows the game's titles and the window's own (%d)" % len(titles))
+    last = titles[-2][1] + session.left
     session.xdotool("mousemove", str(last - 4 * s), str(session.top + 10 * s), "click", "1")
     time.sleep(0.6)
     popup = session.shot("english")
@@ -328,6 +339,15 @@ def audio_after(path, offset):
         f.seek(offset)
         data = f.read()
     return len(data), sum(1 for b in data if b != 0)
+
+
+def loudest(path):
+    """The largest sample of the disk driver's output (floats; a muted
+    sample may be written as minus zero)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = len(data) // 4
+    return max((abs(v) for v in struct.unpack("<%df" % count, data[:count * 4])), default=0.0)
 
 
 def play(session, resources, close_box):
@@ -422,6 +442,120 @@ def play(session, resources, close_box):
     session.close_game(close_box)
 
 
+def highlight_around(screen, x, y, width):
+    """The keys' highlight: a white frame along the top edge of a place."""
+    white = lambda c: c == (255, 255, 255)
+    return max(screen.share(white, x + 2, row, x + width - 2, row + 1) for row in (y - 1, y, y + 1)) > 0.8
+
+
+def dialog_face(screen):
+    """How much of the window's middle shows a dialog's face colour."""
+    face = (212, 209, 199)
+    return screen.share(lambda c: all(abs(a - b) <= 2 for a, b in zip(c, face)), 120, 110, 300, 190, window=True)
+
+
+def keyboard_play(session, resources):
+    """The arrows, Space and Enter play the game as the mouse does, and Enter
+    in a dialog presses the button that has the focus."""
+    frame = Art(os.path.join(resources, "art", "playfield.png"))
+    grass = Art(os.path.join(resources, "art", "tiles", "tile00.png"))
+    session.start_game()
+    time.sleep(1.0)
+    session.key("Right")
+    check(highlight_around(session.shot("keys-shown"), 7 + 6 * 25, 8 + 5 * 25, 25),
+          "the first arrow key shows the highlight on the middle cell")
+    session.key("space")
+    time.sleep(1.0)
+    screen = session.shot("keys-playing")
+    check(screen.matches(frame, 0, 270, 150, 30, 0, 270) > 0.95, "Space on the title starts the level")
+    cell = find_grass_cell(screen, grass)
+    check(cell is not None, "a grass cell to place on")
+    column, row = (cell[0] - 7) // 25, (cell[1] - 8) // 25
+
+    session.key(*["Right"] * 7)  # from the middle cell past the last column: the slot
+    empty_slot = screen
+    before = wait_for(lambda: (lambda s: s if changed(empty_slot, s, 370, 174, 390, 192) > 0.2 else None)(
+        session.shot("keys-offer")), 8, "a deflector offered")
+    check(highlight_around(before, 368, 171, 24), "Right from the last column goes to the slot")
+    session.key("Return")
+    time.sleep(0.5)
+    check(changed(before, session.shot("keys-taken"), 370, 174, 390, 192) > 0.2, "Enter takes the offered deflector")
+    session.key("Left", *["Left"] * (12 - column), *(["Up"] * (5 - row) if row < 5 else ["Down"] * (row - 5)))
+    taken = session.shot("keys-at-cell")
+    check(highlight_around(taken, cell[0], cell[1], 25), "the arrows bring the highlight to the grass cell")
+    session.key("space")
+    time.sleep(0.5)
+    placed = session.shot("keys-placed")
+    check(placed.matches(grass, 3, 3, 19, 19, cell[0] + 3, cell[1] + 3) < 0.95, "Space places the deflector there")
+
+    session.key(*["Right"] * (13 - column), *(["Up"] if row >= 4 else []))
+    before_mast = session.shot("keys-before-mast")
+    check(highlight_around(before_mast, 356, 5, 50), "the highlight reaches the mast top")
+    session.key("space")
+    time.sleep(1.5)
+    check(changed(before_mast, session.shot("keys-pulses"), 200, 8, 340, 34) > 0.02, "Space on the mast top starts the signal")
+    wait_for(lambda: session.shot("keys-ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60, "the end of the game")
+    time.sleep(2.5)  # the game-over hold runs out: the game is finished
+
+    # The registration dialog from the keyboard: Alt, then Right twice to
+    # "Koppla upp", whose first item it is.
+    session.key("alt")
+    session.key("Right", "Right", "Return")
+    time.sleep(0.8)
+    check(dialog_face(session.shot("registration")) > 0.3, "the registration dialog opens after a finished game")
+    session.key("Tab", "Tab", "Tab")  # user name, password, OK: on to "Avbryt / Cancel"
+    session.key("Return")
+    time.sleep(0.5)
+    check(dialog_face(session.shot("registration-cancelled")) < 0.05,
+          "Enter presses the focused Cancel button: the dialog closes without sending")
+    session.close_game()
+
+
+def view_menu(session):
+    """The window's own View menu: the high-score list of the games played
+    so far, and choices that the next start remembers."""
+    scores = os.path.join(session.workdir, "data", "didavav", "highscores.txt")
+    check(os.path.exists(scores), "finished games are kept in the XDG data directory")
+    with open(scores, encoding="utf-8") as f:
+        rows = [line.split() for line in f if line.strip()]
+    check(len(rows) >= 1 and all(len(r) == 4 and r[1] == "1" and int(r[2]) > 0 for r in rows),
+          "the games played so far are listed with level and play time (%s)" % rows)
+
+    session.start_game()
+    time.sleep(1.0)
+    # Alt opens the first popup; Left wraps round to the last, "Visa / View".
+    session.key("alt")
+    session.key("Left", *["Down"] * 5, "Return")
+    time.sleep(0.8)
+    check(dialog_face(session.shot("high-scores")) > 0.3, "View, High scores opens the list")
+    session.key("Return")
+    check(dialog_face(session.shot("high-scores-closed")) < 0.05, "OK closes it")
+    for item in (3, 4):  # mute, reduced motion
+        session.key("alt")
+        session.key("Left", *["Down"] * item, "Return")
+    session.key("F5")  # one size smaller
+    session.close_game()
+    values = {}
+    with open(os.path.join(session.config, "didavav", "settings.ini"), encoding="utf-8") as f:
+        for line in f:
+            name, _, value = line.strip().partition("=")
+            values[name] = value
+    check(values.get("view.mute") == "1" and values.get("view.reducedMotion") == "1" and
+          values.get("view.scale") == str(session.scale - 1) and "time" in values,
+          "the choices are kept in their own names beside the game's values (%s)" % values)
+
+    opened_at = session.scale
+    session.start_game()
+    check(session.scale == opened_at - 1, "the next start opens at the chosen scale")
+    time.sleep(1.0)
+    stills = [session.shot("still-%d" % i) for i in range(3)]
+    check(all(changed(stills[0], other, 40, 90, 380, 200) == 0 for other in stills[1:]),
+          "with reduced motion the title artwork stands still")
+    check(os.path.getsize(session.audio) > 48000 and loudest(session.audio) == 0.0,
+          "muted from the start: the title sound is silent")
+    session.close_game()
+
+
 def no_display(program, workdir):
     # As from a text console: no display of any kind, no runtime directory,
     # no video driver chosen, so SDL would fall back to a windowless one.
@@ -497,10 +631,10 @@ class TricklingServer:
 
 
 def exchange_gives_way(session, resources, close_box):
-    """The close box, Alt-F4 and SIGTERM end a score exchange that trickles
-    on for ever, and then the game."""
+    """The close box, Alt-F4, SIGTERM and SIGINT end a score exchange that
+    trickles on for ever, and then the game."""
     frame = Art(os.path.join(resources, "art", "playfield.png"))
-    for how in ("the close box", "Alt-F4", "SIGTERM"):
+    for how in ("the close box", "Alt-F4", "SIGTERM", "SIGINT"):
         server = TricklingServer()
         session.extra_env = {"DIDAVAV_SERVER": "127.0.0.1:%d" % server.port}
         try:
@@ -536,7 +670,7 @@ def exchange_gives_way(session, resources, close_box):
             elif how == "Alt-F4":
                 session.key("alt+F4")
             else:
-                session.game.send_signal(signal.SIGTERM)
+                session.game.send_signal(getattr(signal, how))
             try:
                 code = session.game.wait(timeout=15)
             except subprocess.TimeoutExpired:
@@ -564,6 +698,8 @@ def main():
         no_display(program, workdir)
         session.start_xvfb()
         play(session, resources, close_box)
+        keyboard_play(session, resources)
+        view_menu(session)
         signals_end_it(session)
         exchange_gives_way(session, resources, close_box)
     except (Failure, subprocess.TimeoutExpired) as error:

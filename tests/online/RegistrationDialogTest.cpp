@@ -152,6 +152,17 @@ TEST_F(RegistrationFlow, WithoutAReplyTheBestScoreStaysAndThePlayerLearnsWhy) {
     EXPECT_EQ(submissionRecord.resultCode, RESULT_TRANSPORT_ERROR);
 }
 
+TEST_F(RegistrationFlow, ABrokenServerSettingSendsNothingAnywhere) {
+    setenv("DIDAVAV_SERVER", ("evil.test@" + server.address()).c_str(), 1);
+    reloadServerConfig();
+    run({set(1003, "anna@example.se"), set(1004, "hemligt"), press(1)});
+    EXPECT_EQ(eventsOf("messageBox"),
+        std::vector<std::string>{notSent("DIDAVAV_SERVER är ogiltig / is invalid: \\\"evil.test@" + server.address() + "\\\"")});
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_EQ(buttonTexts[0], "Försök igen");
+    EXPECT_EQ(bestScore.countOf(), 120);
+}
+
 TEST_F(RegistrationFlow, NamesAndPasswordsTheServerCannotReadAreRefused) {
     struct Case {
         const char* userName;

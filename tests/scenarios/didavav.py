@@ -2,12 +2,18 @@
 (SCRIPT "-"), and knows where things are on the 420 x 300 play field."""
 
 import json
+import os
 import subprocess
+import sys
 
-COLUMNS, ROWS = 13, 10
-ORIGIN_X, ORIGIN_Y, CELL = 7, 8, 25
-TRAY = (380, 183)
-MAST_TOP = (381, 55)
+# The play field's geometry, as the game's header has it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
+import geometry  # noqa: E402
+
+COLUMNS, ROWS = geometry.MAP_COLUMNS, geometry.MAP_ROWS
+ORIGIN_X, ORIGIN_Y, CELL = geometry.MAP_ORIGIN_X, geometry.MAP_ORIGIN_Y, geometry.CELL_SIZE
+TRAY = (geometry.TRAY_X, geometry.TRAY_Y)
+MAST_TOP = (geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
 LEFT, DOWN, RIGHT, UP = 2, 1, 0, 3
 
 GRASS, TREE = 0, 1

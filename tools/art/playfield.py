@@ -12,6 +12,7 @@ Run it to rewrite resources/art/playfield.png.
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+import geometry as geo
 import palette as pal
 from pixel import (R, T, canvas, grid, ramp_pick, sprite, paste,
                    edge_of, shift, value_noise, fill_rect, bevel, line, save)
@@ -21,16 +22,17 @@ W, H = 420, 300
 P = R["panel"]
 M = R["metal"]
 
-GRID_X, GRID_Y, CELL, COLS, ROWS = 7, 8, 25, 13, 10
+GRID_X, GRID_Y, CELL = geo.MAP_ORIGIN_X, geo.MAP_ORIGIN_Y, geo.CELL_SIZE
+COLS, ROWS = geo.MAP_COLUMNS, geo.MAP_ROWS
 MAST_X = 382                      # centre line of the mast
 SKY = (341, 3, 416, 166)          # the window onto the mast's sky
 DISH = (372, 14, 380, 26)         # the dish that sends the signal left
 TRAY = (370, 174, 389, 191)       # offer icon area
 TV = (349, 201, 407, 248)         # television picture area
 DIGIT_BOXES = {                   # label, digits area (inclusive)
-    "houses": ("HUS KVAR", (155, 281, 178, 293)),
-    "score": ("POÄNG", (202, 281, 261, 293)),
-    "clock": ("SÄNDNING OM", (284, 281, 336, 293)),
+    "houses": ("HUS KVAR", (155, geo.STATUS_ROW_Y, geo.HOUSES_LEFT_X - 1, geo.STATUS_ROW_Y + 12)),
+    "score": ("POÄNG", (202, geo.STATUS_ROW_Y, geo.SCORE_X - 1, geo.STATUS_ROW_Y + 12)),
+    "clock": ("SÄNDNING OM", (284, geo.STATUS_ROW_Y, geo.CLOCK_X + geo.CLOCK_SECONDS_GAP - 1, geo.STATUS_ROW_Y + 12)),
 }
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu/"

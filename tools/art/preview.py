@@ -17,6 +17,7 @@ import sys
 import numpy as np
 from PIL import Image
 
+import geometry as geo
 import palette as pal
 from pixel import ART, paste
 
@@ -60,15 +61,16 @@ def play_field(tv_frame=8):
     a = load("playfield.png").copy()
     for r, row in enumerate(MAP):
         for c, t in enumerate(row):
-            paste(a, load("tiles/tile%02d.png" % t), 7 + c * 25, 8 + r * 25, transparent=False)
-    centred(a, load("deflectors/offer2.png"), 380, 183)
+            paste(a, load("tiles/tile%02d.png" % t), geo.MAP_ORIGIN_X + c * geo.CELL_SIZE, geo.MAP_ORIGIN_Y + r * geo.CELL_SIZE,
+                  transparent=False)
+    centred(a, load("deflectors/offer2.png"), geo.TRAY_X, geo.TRAY_Y)
     if tv_frame >= 0:       # -1: nothing on the air, the dead screen shows
-        centred(a, load("tv/tv%d.png" % tv_frame), 378, 225)
-    centred(a, load("digits/colon.png"), 310, 288)
-    digits(a, 7, 179, 281, 2)
-    digits(a, 12345, 262, 281)
-    digits(a, 3, 308, 281, 2)
-    digits(a, 58, 337, 281, 2)
+        centred(a, load("tv/tv%d.png" % tv_frame), geo.TV_X, geo.TV_Y)
+    centred(a, load("digits/colon.png"), geo.CLOCK_COLON_X, geo.CLOCK_COLON_Y)
+    digits(a, 7, geo.HOUSES_LEFT_X, geo.STATUS_ROW_Y, 2)
+    digits(a, 12345, geo.SCORE_X, geo.STATUS_ROW_Y)
+    digits(a, 3, geo.CLOCK_X, geo.STATUS_ROW_Y, 2)
+    digits(a, 58, geo.CLOCK_X + geo.CLOCK_SECONDS_GAP, geo.STATUS_ROW_Y, 2)
     for x in (370, 350, 330, 310, 290):
         centred(a, load("pulses/pulse2.png"), x, 20)
     for y in (40, 60):

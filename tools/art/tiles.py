@@ -10,11 +10,12 @@ import math
 
 import numpy as np
 
+import geometry as geo
 from pixel import (R, T, canvas, grid, ramp_pick, shade_normals, height_normals,
                    sprite, paste, edge_of, shift, periodic_noise,
                    value_noise, fill_rect, bevel, save)
 
-CELL = 25
+CELL = geo.CELL_SIZE
 G = R["grass"]
 
 

@@ -72,6 +72,8 @@ public:
     Compiler(std::string scriptPath, std::vector<Token> scriptTokens, std::string scriptDir)
         : path(std::move(scriptPath)), tokens(std::move(scriptTokens)), baseDir(std::move(scriptDir)) {}
 
+    std::vector<NamedId> names;
+
     bool run(std::vector<CompiledResource>& out) {
         while (position < tokens.size()) {
             if (!statement(out)) return false;
@@ -126,6 +128,31 @@ private:
         }
         return true;
     }
+    // A NAME_LIKE_THIS word before an id.
+    void optionalName(std::string& out) {
+        out.clear();
+        if (atEnd() || tokens[position].quoted) return;
+        const std::string& w = tokens[position].text;
+        if (w.empty() || !(std::isupper(static_cast<unsigned char>(w[0])) || w[0] == '_')) return;
+        for (char c : w)
+            if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != '_') return;
+        out = w;
+        ++position;
+    }
+    bool namedNumber(int& out) {
+        std::string name;
+        optionalName(name);
+        if (!number(out)) return false;
+        if (name.empty()) return true;
+        for (const NamedId& known : names) {
+            if (known.name != name) continue;
+            if (known.id == out) return true;
+            --position;
+            return fail(name + " is " + std::to_string(known.id) + " already");
+        }
+        names.push_back(NamedId{name, out});
+        return true;
+    }
     std::string file(const std::string& name) const { return baseDir + "/" + name; }
 
     bool add(std::vector<CompiledResource>& out, uint16_t type, int id, const std::string& source, std::vector<uint8_t> bytes) {
@@ -145,7 +172,7 @@ private:
     bool statement(std::vector<CompiledResource>& out) {
         std::string kind;
         int id = 0;
-        if (!word(kind) || !number(id)) return false;
+        if (!word(kind) || !namedNumber(id)) return false;
         if (kind == "IMAGESET") {
             if (!expect("{")) return false;
             std::vector<std::vector<uint8_t>> records;
@@ -215,7 +242,7 @@ private:
                 if (!expect("{") || !menuItems(entry.items)) return false;
             } else if (kind == "ITEM") {
                 int cmd = 0;
-                if (!number(cmd)) return false;
+                if (!namedNumber(cmd)) return false;
                 if (cmd < 0 || cmd > 65535) return fail("a command id is 0..65535");
                 entry.id = static_cast<uint16_t>(cmd);
             } else {
@@ -256,7 +283,7 @@ private:
                 --position;
                 return fail("unknown control kind " + kind);
             }
-            if (!text(c.text) || !number(c.id) || !number(c.x) || !number(c.y) || !number(c.width) || !number(c.height))
+            if (!text(c.text) || !namedNumber(c.id) || !number(c.x) || !number(c.y) || !number(c.width) || !number(c.height))
                 return false;
             while (!atEnd() && !tokens[position].quoted) {
                 bool style = false;
@@ -277,7 +304,8 @@ private:
 
 } // namespace
 
-bool compileResourceScript(const std::string& path, std::vector<CompiledResource>& resources, std::string& error) {
+bool compileResourceScript(const std::string& path, std::vector<CompiledResource>& resources, std::vector<NamedId>& names,
+    std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
@@ -297,5 +325,6 @@ bool compileResourceScript(const std::string& path, std::vector<CompiledResource
         error = compiler.error;
         return false;
     }
+    names = std::move(compiler.names);
     return true;
 }

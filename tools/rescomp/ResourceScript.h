@@ -2,6 +2,8 @@
 // by type and id, compiled into the bytes the program finds at run time.
 //
 //   # a comment to the end of the line
+//   WAVE SOUND_PLACE 310 sounds/place.wav      a name before any id: the
+//                                              header of ids defines it
 //   IMAGESET 262 { art/tiles/tile00.png ... }  image-set resource (RCDATA)
 //   IMAGE 257 art/playfield.png                single-image resource (RCDATA)
 //   PALETTE 139 palette.gpl                    palette bitmap (BITMAP)
@@ -21,6 +23,13 @@
 #include <string>
 #include <vector>
 
+// A name the script gives an id: of a resource, a menu command or a
+// dialog control. One name stands for one id; an id may have several names.
+struct NamedId {
+    std::string name;
+    int id = 0;
+};
+
 struct CompiledResource {
     uint16_t type = 0; // platform::ResourceType
     int id = 0;
@@ -29,5 +38,7 @@ struct CompiledResource {
 };
 
 // Compiles the script. False with `error` ("file:line: what") on the first
-// problem: a missing file, a picture that is not indexed, a duplicate id.
-bool compileResourceScript(const std::string& path, std::vector<CompiledResource>& resources, std::string& error);
+// problem: a missing file, a picture that is not indexed, a duplicate id, a
+// name given to two different ids. `names` are in the script's order.
+bool compileResourceScript(const std::string& path, std::vector<CompiledResource>& resources, std::vector<NamedId>& names,
+    std::string& error);

@@ -13,18 +13,20 @@
 #include "app/CursorResource.h"
 #include "app/DialogTemplate.h"
 #include "app/MenuTemplate.h"
+#include "game/PlayFieldGeometry.h"
 #include "gfx/BitmapInfo.h"
 #include "gfx/Image.h"
 #include "gfx/ImageSet.h"
 #include "platform/JsonWriter.h"
 #include "platform/Resources.h"
+#include "resources/ResourceIds.h"
 #include "sound/Wave.h"
 
 namespace {
 
-const int IMAGE_SETS[] = {246, 256, 260, 261, 262, 263, 264};
-const int WAVES[] = {290, 305, 308, 309, 310, 317, 320, 321, 322};
-const int DIALOGS[] = {129, 131, 135};
+const int IMAGE_SETS[] = {BANNER_IMAGES_ID, DIGIT_IMAGES_ID, SCREEN_IMAGES_ID, DEFLECTOR_IMAGES_ID, TILE_IMAGES_ID, TV_IMAGES_ID, PULSE_IMAGES_ID};
+const int WAVES[] = {TRANSMISSION_SOUND_ID, REMOVE_SOUND_ID, HOUSE_SOUND_ID, STOPPED_SOUND_ID, PLACE_SOUND_ID, DEFLECTOR_SOUND_ID, TITLE_SOUND_ID, LEVEL_SOUND_EVEN_ID, LEVEL_SOUND_ODD_ID};
+const int DIALOGS[] = {INFORMATION_DIALOG_ID, REGISTRATION_DIALOG_ID, SUBMIT_PROMPT_ID};
 
 using platform::JsonWriter;
 
@@ -84,7 +86,7 @@ void styles(JsonWriter& json, uint32_t style) {
 
 bool readPalette(RgbQuad colours[256], BitmapInfoHeader& header) {
     platform::ResourceBytes bytes;
-    if (!platform::findResource(platform::ResourceType::BITMAP, 139, bytes)) return false;
+    if (!platform::findResource(platform::ResourceType::BITMAP, PALETTE_BITMAP_ID, bytes)) return false;
     if (!readBitmapInfoHeader(bytes.data, bytes.size, header)) return false;
     for (int i = 0; i < 256; ++i) colours[i] = RgbQuad();
     readBitmapColours(bytes.data, bytes.size, colours);
@@ -111,12 +113,12 @@ int list() {
     }
     {
         Image frame;
-        if (frame.loadResource(257)) {
-            JsonWriter line = startLine("RCDATA", 257);
+        if (frame.loadResource(PLAYFIELD_FRAME_ID)) {
+            JsonWriter line = startLine("RCDATA", PLAYFIELD_FRAME_ID);
             imageMembers(line, frame);
             printLine(line);
         } else {
-            printMissing("RCDATA", 257, "missing");
+            printMissing("RCDATA", PLAYFIELD_FRAME_ID, "missing");
             ok = false;
         }
     }
@@ -124,7 +126,7 @@ int list() {
         RgbQuad colours[256];
         BitmapInfoHeader header;
         if (readPalette(colours, header)) {
-            JsonWriter line = startLine("BITMAP", 139);
+            JsonWriter line = startLine("BITMAP", PALETTE_BITMAP_ID);
             line.number("width", header.biWidth)
                 .number("height", header.biHeight)
                 .number("bitCount", header.biBitCount)
@@ -139,7 +141,7 @@ int list() {
             }
             printLine(line.close(']'));
         } else {
-            printMissing("BITMAP", 139, "missing");
+            printMissing("BITMAP", PALETTE_BITMAP_ID, "missing");
             ok = false;
         }
     }
@@ -175,12 +177,12 @@ int list() {
     }
     {
         std::vector<platform::MenuItem> menu;
-        if (loadMenuResource(128, menu)) {
-            JsonWriter line = startLine("MENU", 128);
+        if (loadMenuResource(MENU_ID, menu)) {
+            JsonWriter line = startLine("MENU", MENU_ID);
             menuItems(line, "items", menu);
             printLine(line);
         } else {
-            printMissing("MENU", 128, "missing or damaged");
+            printMissing("MENU", MENU_ID, "missing or damaged");
             ok = false;
         }
     }
@@ -215,14 +217,14 @@ int list() {
     }
     {
         platform::CursorImage cursor;
-        if (loadCursorResource(319, cursor)) {
-            JsonWriter line = startLine("CURSOR", 319);
+        if (loadCursorResource(CURSOR_ID, cursor)) {
+            JsonWriter line = startLine("CURSOR", CURSOR_ID);
             printLine(line.number("width", cursor.width)
                           .number("height", cursor.height)
                           .number("hotX", cursor.hotX)
                           .number("hotY", cursor.hotY));
         } else {
-            printMissing("CURSOR", 319, "missing or damaged");
+            printMissing("CURSOR", CURSOR_ID, "missing or damaged");
             ok = false;
         }
     }
@@ -343,7 +345,7 @@ int contactSheet(const char* path) {
         }
         y += rowHeight + LABEL + GAP * 3;
     }
-    if (frame.loadResource(257)) {
+    if (frame.loadResource(PLAYFIELD_FRAME_ID)) {
         placed.push_back({&frame, GAP, y + LABEL, "257"});
         y += frame.height + LABEL + GAP;
     }
@@ -362,8 +364,9 @@ int contactSheet(const char* path) {
 int playField(const char* path) {
     ImageSet digits, deflectors, tiles, tv, pulses;
     Image frame;
-    if (!frame.loadResource(257) || !digits.load(256) || !deflectors.load(261) || !tiles.load(262) || !tv.load(263) ||
-        !pulses.load(264)) {
+    if (!frame.loadResource(PLAYFIELD_FRAME_ID) || !digits.load(DIGIT_IMAGES_ID) ||
+        !deflectors.load(DEFLECTOR_IMAGES_ID) || !tiles.load(TILE_IMAGES_ID) || !tv.load(TV_IMAGES_ID) ||
+        !pulses.load(PULSE_IMAGES_ID)) {
         std::fprintf(stderr, "didavav-resources: a picture of the play field is missing\n");
         return 1;
     }
@@ -388,12 +391,12 @@ int playField(const char* path) {
     map[6][2] = 1;
     map[6][3] = 1;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 13; ++c) canvas.blit(*tiles.images[map[r][c]], 7 + c * 25, 8 + r * 25);
+        for (int c = 0; c < 13; ++c) canvas.blit(*tiles.images[map[r][c]], MAP_ORIGIN_X + c * CELL_SIZE, MAP_ORIGIN_Y + r * CELL_SIZE);
     auto centred = [&](const Image& image, float x, float y) {
         canvas.blit(image, static_cast<int>(x - image.width * 0.5f), static_cast<int>(y - image.height * 0.5f));
     };
-    centred(*deflectors.images[0], 380, 183);
-    centred(*tv.images[8], 378, 225);
+    centred(*deflectors.images[0], TRAY_X, TRAY_Y);
+    centred(*tv.images[8], TV_X, TV_Y);
     for (int i = 0; i < 4; ++i) centred(*pulses.images[i], 360 - i * 20, 20 + (i % 2) * 4);
     centred(*deflectors.images[6], 150, 170);
     // Digits as the game draws them: 9-pixel pictures with spacing 3,

@@ -1,7 +1,12 @@
 #include "ShellFixture.h"
 
+#include <cstdlib>
+
+#include "app/MenuTemplate.h"
 #include "app/WindowProcedure.h"
+#include "online/ServerConfig.h"
 #include "platform/Window.h"
+#include "unit/TestEnvironment.h"
 
 using namespace platform;
 
@@ -65,19 +70,19 @@ TEST_F(ShellFixture, MenuCommandsRaiseRequestsAndOpenPages) {
         int32_t page;
         const char* urlEnd; // empty: no page
     } cases[] = {
-        {40001, false, true, false, false, 0, ""},
-        {40002, false, false, true, false, 0, ""},
-        {40004, false, false, true, false, 1, ""},
-        {40005, false, false, true, false, 2, ""},
-        {40012, false, false, true, false, 3, ""},
-        {40011, false, false, true, false, 4, ""},
-        {40006, false, false, false, false, 0, ""},
-        {40006, true, false, false, true, 0, ""},
-        {40007, false, false, false, false, 0, "/useradm/challenge/\"}"},
-        {40009, false, false, false, false, 0, "/\"}"},
-        {40008, false, false, false, false, 0, "/\"}"},
-        {40015, false, false, false, false, 0, "\"}"},
-        {65535, false, false, false, false, 0, ""},
+        {COMMAND_NEW_GAME, false, true, false, false, 0, ""},
+        {COMMAND_RULES, false, false, true, false, 0, ""},
+        {COMMAND_COMPETITION_RULES, false, false, true, false, 1, ""},
+        {COMMAND_ABOUT_PLOMEK, false, false, true, false, 2, ""},
+        {COMMAND_ABOUT_PLOMEK_ENGLISH, false, false, true, false, 3, ""},
+        {COMMAND_HOW_TO_PLAY, false, false, true, false, 4, ""},
+        {COMMAND_REGISTER_SCORE, false, false, false, false, 0, ""},
+        {COMMAND_REGISTER_SCORE, true, false, false, true, 0, ""},
+        {COMMAND_CHALLENGE_FRIENDS, false, false, false, false, 0, "/useradm/challenge/\"}"},
+        {COMMAND_PLATFORM_HOME, false, false, false, false, 0, "/\"}"},
+        {COMMAND_SPONSOR_HOME, false, false, false, false, 0, "/\"}"},
+        {COMMAND_DIGITAL_TV_INFO, false, false, false, false, 0, "\"}"},
+        {COMMAND_NONE, false, false, false, false, 0, ""},
         {40010, false, false, false, false, 0, ""},
     };
     theApplication = new Application();
@@ -100,9 +105,64 @@ TEST_F(ShellFixture, MenuCommandsRaiseRequestsAndOpenPages) {
             EXPECT_EQ(events[0].substr(events[0].size() - urlEnd.size()), urlEnd) << events[0];
         }
     }
-    windowProcedure(MSG_COMMAND, 40008, 0);
-    windowProcedure(MSG_COMMAND, 40009, 0);
+    windowProcedure(MSG_COMMAND, COMMAND_SPONSOR_HOME, 0);
+    windowProcedure(MSG_COMMAND, COMMAND_PLATFORM_HOME, 0);
     EXPECT_NE(events[events.size() - 1], events[events.size() - 2]) << "sponsor and platform are different sites";
+}
+
+namespace {
+
+void commandsOf(const std::vector<platform::MenuItem>& items, std::vector<uint16_t>& out) {
+    for (const platform::MenuItem& item : items) {
+        if (item.popup) commandsOf(item.items, out);
+        else if (item.id != COMMAND_NONE) out.push_back(item.id);
+    }
+}
+
+} // namespace
+
+// A menu item without a handler would do nothing at all: every command of
+// the menu resource raises a request, opens a page or quits.
+TEST_F(ShellFixture, EveryMenuCommandHasAHandler) {
+    std::vector<platform::MenuItem> menu;
+    ASSERT_TRUE(loadMenuResource(MENU_ID, menu));
+    std::vector<uint16_t> commands;
+    commandsOf(menu, commands);
+    ASSERT_FALSE(commands.empty());
+    for (uint16_t id : commands) {
+        SCOPED_TRACE(id);
+        settingsStore.open();
+        theApplication = new Application();
+        theApplication->gameFinished = true; // so that a score can be registered
+        events.clear();
+        menuCommand(id);
+        Application* app = theApplication;
+        bool handled = app == nullptr || app->newGameRequested || app->informationRequested ||
+            app->registrationRequested || sawEvent("\"event\": \"url\"");
+        EXPECT_TRUE(handled);
+        quit();
+        headless::resetWindow();
+    }
+}
+
+TEST_F(ShellFixture, ABrokenHostSettingOpensNoPageAndSaysWhy) {
+    struct Case {
+        const char* variable;
+        uint32_t command;
+    };
+    const Case cases[] = {{"DIDAVAV_SERVER", 40009}, {"DIDAVAV_SPONSOR_HOST", 40008}, {"DIDAVAV_DTV_HOST", 40015}};
+    theApplication = new Application();
+    for (const Case& c : cases) {
+        setEnvironment(c.variable, "pages.test/?");
+        reloadServerConfig();
+        events.clear();
+        windowProcedure(MSG_COMMAND, c.command, 0);
+        ASSERT_EQ(events.size(), 1u) << c.variable;
+        EXPECT_NE(events[0].find("\"messageBox\""), std::string::npos) << events[0];
+        EXPECT_NE(events[0].find(std::string(c.variable) + " är ogiltig / is invalid"), std::string::npos) << events[0];
+        clearEnvironment(c.variable);
+        reloadServerConfig();
+    }
 }
 
 TEST_F(ShellFixture, DestructionAndTheExitCommandQuitOnce) {

@@ -79,8 +79,9 @@ TEST(SettingsTextTest, EachLineStandsAlone) {
         {"ti me=5\n", false, 0},
         {"time=5\ngarbage\n", false, 1}, // a bad line does not spoil the good one
         {"hasDisplayedInstructions=1\ntime=abc\n", false, 1},
-        {"\xEF\xBB\xBFtime=5\n", true, 1},         // a byte-order mark, as some editors save
-        {"\n\xEF\xBB\xBFtime=5\nx=1\n", false, 1}, // one later on is no part of a name
+        {"\xEF\xBB\xBFtime=5\n", true, 1},       // a byte-order mark, as some editors save
+        {"time=5\n\xEF\xBB\xBFx=1\n", false, 1}, // only at the very start
+        {"tid\xC3\xA4=5\n", false, 0},           // names are plain ASCII
     };
     for (const Case& c : cases) {
         std::map<std::string, uint32_t> values;

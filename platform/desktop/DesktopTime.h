@@ -1,0 +1,12 @@
+// The game's clock can stand still while the window shows a dialog of its
+// own (the high-score list): the game is then frozen as under its own
+// dialogs, and finds no time passed when it goes on, so it neither races to
+// catch up nor loses countdown or play time to the player's reading.
+#pragma once
+
+namespace desktop {
+
+void pauseGameClock();
+void resumeGameClock();
+
+} // namespace desktop

@@ -1,0 +1,11 @@
+// Scripted runs keep no list of their own and always show the game's own
+// motion, so their reports and frames are those of the game alone.
+#include "platform/Comforts.h"
+
+namespace platform {
+
+void reportFinishedGame(const FinishedGame&) {}
+
+bool reducedMotion() { return false; }
+
+} // namespace platform

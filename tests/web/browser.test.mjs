@@ -1,0 +1,328 @@
+// The browser build of the game in headless Chromium, driven with real mouse
+// and keyboard events through the DevTools protocol, served by a server on
+// loopback. Usage: node --test browser.test.mjs (see run-browser-tests.sh).
+//   DIDAVAV_SITE      the built site (index.html, didavav.js, didavav.wasm)
+//   DIDAVAV_HEADLESS  the Linux didavav-headless, for the picture to compare
+//   DIDAVAV_SERVE     optional: a command that serves DIDAVAV_SITE at /spela/
+//                     and takes the score form; given "PORT", it prints
+//                     nothing and serves until it is killed
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const SITE = process.env.DIDAVAV_SITE;
+const HEADLESS = process.env.DIDAVAV_HEADLESS;
+const CHROMIUM = process.env.DIDAVAV_CHROMIUM || "/usr/bin/chromium";
+const START_TIME = 1000000;
+const SCRAMBLE_KEY = Buffer.from("3C9A51E708B46D2F", "hex");
+const WAIT_MS = 60000; // the machine may be busy with other builds
+
+// --- a server of our own: the site at /spela/ and the score form ----------
+
+const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+function startServer() {
+  const forms = [];
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://loopback");
+    if (request.method === "POST" && url.pathname === "/r0003.asp") {
+      const parts = [];
+      request.on("data", (part) => parts.push(part));
+      request.on("end", () => {
+        forms.push({ headers: request.headers, body: Buffer.concat(parts).toString("latin1") });
+        response.writeHead(200, { "Content-Type": "text/plain" });
+        response.end("0\r\n");
+      });
+      return;
+    }
+    let name = url.pathname.startsWith("/spela/") ? url.pathname.slice("/spela/".length) : null;
+    if (name === "") name = "index.html";
+    if (!name || name.includes("/") || !(path.extname(name) in TYPES)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    fs.readFile(path.join(SITE, name), (error, data) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": TYPES[path.extname(name)], "Cache-Control": "no-store" });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, forms, port: server.address().port })));
+}
+
+// --- reading our own shots ---------------------------------------------------
+
+function readIndexedPng(file) {
+  const data = fs.readFileSync(file);
+  let at = 8;
+  const chunks = {};
+  while (at < data.length) {
+    const length = data.readUInt32BE(at);
+    const kind = data.toString("latin1", at + 4, at + 8);
+    chunks[kind] = Buffer.concat([chunks[kind] || Buffer.alloc(0), data.subarray(at + 8, at + 8 + length)]);
+    at += 12 + length;
+  }
+  const width = chunks.IHDR.readUInt32BE(0), height = chunks.IHDR.readUInt32BE(4);
+  const raw = zlib.inflateSync(chunks.IDAT);
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const index = raw[y * (width + 1) + 1 + x];
+      rgba.set([chunks.PLTE[index * 3], chunks.PLTE[index * 3 + 1], chunks.PLTE[index * 3 + 2], 255], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+function unscramble(text) {
+  const raw = Buffer.from(text, "hex");
+  return Buffer.from(raw.map((byte, i) => byte ^ SCRAMBLE_KEY[i % 8])).toString("latin1");
+}
+
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// --- driving the page --------------------------------------------------------
+
+let browser, page, served, serverProcess, origin;
+const problems = []; // console errors and page errors, of every page
+
+async function until(what, predicate, ms = WAIT_MS) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await predicate();
+    if (value) return value;
+    if (Date.now() > end) {
+      // What the page showed then, for whoever reads the failure.
+      const shot = path.join(os.tmpdir(), `didavav-web-${Date.now()}.png`);
+      let recent = "";
+      if (page) {
+        await page.screenshot({ path: shot }).catch(() => {});
+        recent = await page.evaluate(() => didavav.recent.join(", ")).catch(() => "");
+      }
+      throw new Error(`timed out waiting for ${what} (the page: ${shot}; its last events: ${recent})`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const state = () => page.evaluate(() => didavav.state());
+
+// The page position of back-buffer pixel (x, y), at its centre.
+async function fieldPoint(x, y) {
+  const box = await page.$eval("#screen", (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: box.left + ((x + 0.5) * box.width) / 420, y: box.top + ((y + 0.5) * box.height) / 300 };
+}
+
+async function clickField(x, y) {
+  const at = await fieldPoint(x, y);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  // Held across a few frames, as a hand clicks.
+  await new Promise((resolve) => setTimeout(resolve, 120));
+  await page.mouse.up();
+}
+
+async function clickElement(selector) {
+  const handle = await until(selector, () => page.$(selector));
+  const box = await handle.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+async function clickText(selector, text) {
+  const handles = await page.$$(selector);
+  for (const handle of handles) {
+    if ((await handle.evaluate((node) => node.firstChild && node.firstChild.textContent)) === text) {
+      const box = await handle.boundingBox();
+      await page.mouse.click(box.x + Math.min(box.width / 2, 30), box.y + box.height / 2);
+      return;
+    }
+  }
+  throw new Error(`no ${selector} reading "${text}"`);
+}
+
+const dialogCaption = () => page.evaluate(() => {
+  const captions = document.querySelectorAll(".dialog .dialog-title span");
+  return captions.length ? captions[captions.length - 1].textContent : null;
+});
+
+async function openPage(query = "") {
+  await page.goto(`${origin}/spela/${query}`, { waitUntil: "load" });
+  await until("the game to start", () => page.evaluate(() => typeof didavav !== "undefined" && !!didavav.events));
+}
+
+before(async () => {
+  assert.ok(SITE && fs.existsSync(path.join(SITE, "didavav.wasm")), "DIDAVAV_SITE names the built site");
+  if (process.env.DIDAVAV_SERVE) {
+    const port = await new Promise((resolve) => {
+      const probe = http.createServer().listen(0, "127.0.0.1", () => {
+        const p = probe.address().port;
+        probe.close(() => resolve(p));
+      });
+    });
+    serverProcess = spawn(process.env.DIDAVAV_SERVE, [String(port)], { stdio: "inherit", shell: false });
+    origin = `http://127.0.0.1:${port}`;
+    await until("the score server", () => new Promise((resolve) => {
+      http.get(origin + "/spela/", (r) => { r.resume(); resolve(r.statusCode === 200); }).on("error", () => resolve(false));
+    }));
+  } else {
+    served = await startServer();
+    origin = `http://127.0.0.1:${served.port}`;
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "didavav-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`, "--window-size=900,760"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, defaultViewport: { width: 900, height: 760 } });
+  page = await browser.newPage();
+  page.on("console", (message) => {
+    if (message.type() === "error") problems.push(message.text());
+  });
+  page.on("pageerror", (error) => problems.push(String(error)));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (served) served.server.close();
+  if (serverProcess) serverProcess.kill("SIGTERM");
+});
+
+describe("the game in a browser", { concurrency: false }, () => {
+  test("the first start: the rules show, OK closes them, and the title equals the scripted run's", async () => {
+    await openPage(`?start-time=${START_TIME}`);
+    await until("the rules", async () => (await dialogCaption()) === "Spelregler");
+    assert.equal(await page.$eval(".dialog .dialog-text", (n) => n.textContent.startsWith("Ditt uppdrag")), true);
+    await clickElement(".dialog:last-child button.default");
+    await until("the rules to close", async () => (await page.$(".dialog")) === null);
+
+    const first = await until("the first frame", () => page.evaluate(() => didavav.firstFrame));
+    const frame = JSON.parse(first.state).frameCount;
+    const directory = fs.mkdtempSync(path.join(os.tmpdir(), "didavav-web-"));
+    const script = path.join(directory, "title.script");
+    const shot = path.join(directory, "title.png");
+    fs.writeFileSync(script, `0 dialog 129 press 1\n${frame} shot ${shot}\n`);
+    execFileSync(HEADLESS, ["--start-time", String(START_TIME), "--settings-unavailable", script], { stdio: "ignore" });
+    const expected = readIndexedPng(shot);
+    assert.equal(Buffer.from(first.pixels).equals(expected.rgba), true, `the canvas at frame ${frame} is the scripted run's frame ${frame}`);
+    fs.rmSync(directory, { recursive: true });
+  });
+
+  test("after the first click the audio context runs and the title sound plays", async () => {
+    const audio = await page.evaluate(() => ({ state: didavav.audio.context && didavav.audio.context.state, started: didavav.audio.started }));
+    assert.equal(audio.state, "running");
+    const title = audio.started.find((voice) => voice[0] === 320);
+    assert.ok(title, "the title sound was started");
+    assert.equal(title[3], "running", "with the context running");
+  });
+
+  test("a click leaves the title, and a deflector is taken and placed with the mouse", async () => {
+    await until("the title hold to end", async () => !(await state()).game.holding);
+    await clickField(200, 150);
+    const playing = await until("the level to start", async () => {
+      const s = await state();
+      return !s.game.onTitle && s;
+    });
+    const offered = playing.tray.offeredKind;
+    await clickField(380, 183);
+    await until("the hand to hold the deflector", async () => (await state()).cursor.heldKind === offered);
+
+    const tiles = playing.map.tiles;
+    let cell = -1;
+    for (let row = 2; row < 9 && cell < 0; ++row) for (let column = 1; column < 11 && cell < 0; ++column) if (tiles[row * 13 + column] === 0) cell = row * 13 + column;
+    assert.ok(cell >= 0, "a grass cell to place on");
+    await clickField(7 + 25 * (cell % 13) + 12, 8 + 25 * Math.floor(cell / 13) + 12);
+    await until("the deflector on the map", async () => (await state()).map.tiles[cell] === offered + 2);
+  });
+
+  test("the menu opens with the mouse and the keyboard, and the rules dialog shows and closes", async () => {
+    await clickText("#menubar .menu-title", "Spel");
+    assert.equal(await page.$eval("#menubar .menu-title.open", (n) => n.firstChild.textContent), "Spel");
+    await clickText("#menubar .menu-title.open li", "Spelregler");
+    await until("the rules", async () => (await dialogCaption()) === "Spelregler");
+    await page.keyboard.press("Enter");
+    await until("the rules to close", async () => (await page.$(".dialog")) === null);
+
+    // F10 gives the bar the keyboard; down opens the first menu, down again
+    // reaches its second item; Enter chooses it.
+    await page.keyboard.press("F10");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    await until("the rules", async () => (await dialogCaption()) === "Spelregler");
+    await page.keyboard.press("Escape"); // the rules ask to be read: Esc does nothing
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await dialogCaption(), "Spelregler");
+    // OK has the focus first; Tab walks to the text and back, and Space
+    // presses the button.
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Tab");
+    await page.keyboard.press("Space");
+    await until("the rules to close", async () => (await page.$(".dialog")) === null);
+  });
+
+  test("a finished game's score goes to the page's own server", async () => {
+    await clickField(381, 55); // the mast: the signal starts at once,
+    await clickField(381, 55); // and faster
+    await until("the game to finish", async () => (await state()).gameFinished);
+    await clickText("#menubar .menu-title", "Koppla upp");
+    await clickText("#menubar .menu-title.open li", "Registrera high-score");
+    await until("the registration", async () => ((await dialogCaption()) || "").startsWith("Registrera din poäng"));
+    await page.focus('.dialog input[type="text"]');
+    await page.keyboard.type("anna@example.se");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("hemligt");
+    await page.keyboard.press("Enter");
+    await until("the message of an accepted score", async () => (await dialogCaption()) === "Reg OK");
+    await clickElement(".dialog:last-child button.default");
+    await until("the dialogs to close", async () => (await page.$(".dialog")) === null);
+
+    if (served) {
+      assert.equal(served.forms.length, 1);
+      const form = Object.fromEntries(served.forms[0].body.split("&").map((pair) => pair.split("=")));
+      assert.equal(served.forms[0].headers["content-type"], "application/x-www-form-urlencoded");
+      assert.equal(unscramble(form.f1), "anna@example.se");
+      assert.equal(unscramble(form.f3), "hemligt");
+      const wasm = fs.readFileSync(path.join(SITE, "didavav.wasm"));
+      assert.equal(unscramble(form.f8), String(crc32(wasm)), "the integrity value is taken over the .wasm");
+      assert.equal(unscramble(form.f9), String(wasm.length));
+    }
+  });
+
+  test("the settings survive a reload", async () => {
+    await clickText("#menubar .menu-title", "Spel");
+    await clickText("#menubar .menu-title.open li", "Avsluta (Alt-F4)");
+    await until("the game to end", () => page.evaluate(() => didavav.gameEnded));
+    const stored = await page.evaluate(() => localStorage.getItem("didavav:SOFTWARE\\plomek\\solvind"));
+    assert.match(stored, /hasDisplayedInstructions\s*=\s*1/);
+    const playTime = Number((stored.match(/time\s*=\s*(\d+)/) || [])[1]);
+    assert.ok(playTime > 0, "the play time is kept: " + stored);
+
+    await openPage();
+    await until("the title", () => page.evaluate(() => didavav.presented > 3));
+    assert.equal(await page.$(".dialog"), null, "the rules show only at the first start");
+  });
+
+  test("no errors on the console", () => {
+    assert.deepEqual(problems, []);
+  });
+});
