@@ -40,3 +40,6 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_FUZZ=ON -DD
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -L fuzz
+
+echo "== Debian packages (built twice, compared, lintian)"
+./tests/package/build_debs.sh .
