@@ -107,7 +107,12 @@ KeepResult keepUnderName(const std::string& path, const std::string& name) {
     if (errno == EEXIST) return KeepResult::TAKEN;
     // A file system without hard links, or a directory: moved, never over
     // a kept one.
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return KeepResult::KEPT;
+#else
+    // The Node build of the scripted program has no such move, only links.
+    errno = ENOSYS;
+#endif
     if (errno == ENOENT) return KeepResult::GONE;
     if (errno == EEXIST) return KeepResult::TAKEN;
     return KeepResult::FAILED;
