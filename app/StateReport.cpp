@@ -156,3 +156,14 @@ std::string stateReport(int pass) {
 }
 
 std::string platform::gameStateReport(int pass) { return stateReport(pass); }
+
+bool platform::gameOutcome(GameOutcome& out) {
+    Application* application = theApplication;
+    if (!application || !application->game) return false;
+    Game& game = *application->game;
+    out.bestScore = countOf(&bestScore);
+    out.score = countOf(game.scoreDisplay.get());
+    out.level = countOf(game.levelCounter.get());
+    out.gameFinished = application->gameFinished;
+    return true;
+}

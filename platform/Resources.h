@@ -24,4 +24,9 @@ struct ResourceBytes {
 // live as long as the process; they are never freed.
 bool findResource(ResourceType type, int id, ResourceBytes& out);
 
+// The table entry by entry, in its fixed order, so that a digest can tell
+// whether two programs carry the same resources.
+uint32_t resourceCount();
+bool resourceAt(uint32_t index, ResourceType& type, int& id, ResourceBytes& out);
+
 } // namespace platform

@@ -3,15 +3,17 @@
 # didavav.wasm: the whole site, nothing fetched from elsewhere when it runs)
 # and build-web/didavav-headless.js, the scripted program for Node, which
 # prints and draws exactly what the Linux program does.
-# Installs Debian's Emscripten when it is missing.
+# Installs what the build needs (scripts/setup.sh) and Debian's Emscripten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-web
 jobs=${DIDAVAV_JOBS:-$(nproc)}
 
+# What the build of the host's resource compiler needs, then Emscripten.
+./scripts/setup.sh
 need=()
-for p in emscripten node-acorn cmake build-essential libpng-dev; do
+for p in emscripten node-acorn; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # Any working Node will do, Debian's or another.
@@ -32,7 +34,7 @@ cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DDIDAVAV_DESKTOP=OFF -DDID
 cmake --build "$out/host" -j "$jobs" --target didavav-rescomp
 
 echo "== web: the page and the Node program"
-emcmake cmake -S . -B "$out/em" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$out/em" -DCMAKE_BUILD_TYPE=Release -DDIDAVAV_WERROR=ON \
   -DDIDAVAV_HOST_RESCOMP="$out/host/tools/rescomp/didavav-rescomp" -DDIDAVAV_SITE_DIR="$out/site" >/dev/null
 cmake --build "$out/em" -j "$jobs" --target didavav-web didavav-headless
 # It starts itself with Node: build-web/didavav-headless.js SCRIPT.

@@ -113,7 +113,8 @@ def check_room(path, kind, name):
     target = room_of(name)
     if target is None or target == room:
         return None
-    if target not in ROOMS[room]:
+    # A folder of platform/ not listed above is a backend too.
+    if target not in ROOMS.get(room, ROOMS["platform/headless"]):
         if room in GAME_ROOMS and target.startswith("platform/"):
             return f'"{name}" belongs to a backend: game code includes only the headers at the top of platform/'
         return f'"{name}" is in {target}, which {room} may not include'

@@ -125,7 +125,7 @@ static std::string verifierPath(const ServerOptions& options) {
 ScoreServer::ScoreServer(const ServerOptions& given, ScoreStore& scores)
     : options(given), store(scores), perUser(given.userRate), perAddress(given.addressRate), formPosts(given.addressRate),
       verifier(verifierPath(given), given.replayTimeLimitSeconds * 1000, static_cast<uint64_t>(given.replayMemoryLimitMiB) << 20, 2),
-      logKey(randomToken(32)), cacheKey(randomToken(32)) {}
+      site(given.webRootGiven ? given.webRoot : defaultWebRoot()), logKey(randomToken(32)), cacheKey(randomToken(32)) {}
 
 ScoreServer::~ScoreServer() = default;
 
@@ -137,6 +137,9 @@ bool ScoreServer::bind(std::string& error) {
     http->set_read_timeout(10, 0);
     http->set_write_timeout(10, 0);
     http->set_keep_alive_timeout(5);
+    // Headers and body go out in two writes; without this the body waits
+    // for the client's delayed acknowledgement of the headers.
+    http->set_tcp_nodelay(true);
     routes();
     int port = options.listenPort == 0 ? http->bind_to_any_port(options.listenHost) : (http->bind_to_port(options.listenHost, options.listenPort) ? options.listenPort : -1);
     if (port <= 0) {
@@ -224,7 +227,14 @@ void ScoreServer::routes() {
 
     s.Post("/r0003.asp", [this](const httplib::Request& req, httplib::Response& res) { submit(req, res); });
     s.Post("/replay.asp", [this](const httplib::Request& req, httplib::Response& res) { replay(req, res); });
-    s.Get("/", [](const httplib::Request&, httplib::Response& res) { setPage(res, 200, homePage()); });
+    bool game = site.present();
+    s.Get("/", [game](const httplib::Request&, httplib::Response& res) { setPage(res, 200, homePage(game)); });
+    if (game) {
+        // The game at /spela/: the form it sends then goes to its own origin.
+        s.Get("/spela", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/spela/", 301); });
+        s.Get("/spela/", [this](const httplib::Request&, httplib::Response& res) { gameFile("", res); });
+        s.Get(R"(/spela/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) { gameFile(req.matches[1], res); });
+    }
     s.Get("/registrera/", [this](const httplib::Request& req, httplib::Response& res) { registration(req, res); });
     s.Post("/registrera/", [this](const httplib::Request& req, httplib::Response& res) { registration(req, res); });
     s.Get("/getpass.asp", [this](const httplib::Request& req, httplib::Response& res) { passwordRequest(req, res); });
@@ -248,6 +258,26 @@ void ScoreServer::routes() {
     }
 }
 
+void ScoreServer::gameFile(const std::string& name, httplib::Response& res) {
+    std::string body, type;
+    if (!site.file(name, body, type)) {
+        setPage(res, 404, notFoundPage());
+        return;
+    }
+    res.status = 200;
+    // A new build replaces the files under the same names: ask every time.
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Referrer-Policy", "no-referrer");
+    // The page runs its own script and .wasm, draws, plays and speaks only
+    // to this server.
+    res.set_header("Content-Security-Policy", "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+                                              "img-src 'self' data:; connect-src 'self'; media-src 'self'; base-uri 'none'; "
+                                              "form-action 'none'; frame-ancestors 'none'");
+    res.set_content(body, type);
+}
+
 bool ScoreServer::passwordAccepted(const StoredUser& user, const std::string& password) {
     std::string digest = digestOf(user.passwordHash + '\n' + password, cacheKey);
     {
@@ -260,6 +290,31 @@ bool ScoreServer::passwordAccepted(const StoredUser& user, const std::string& pa
     if (checkedPasswords.size() > 100000) checkedPasswords.clear();
     checkedPasswords[user.id] = digest;
     return true;
+}
+
+StoreStatus ScoreServer::buildKnown(uint32_t integrity, uint32_t length, bool& known) {
+    // Nearly every submission comes from one of a few builds; what the
+    // store said of a build holds for a few seconds, so that a build added
+    // from the command line counts soon without a query per submission.
+    int64_t now = platform::monotonicMilliseconds();
+    uint64_t key = static_cast<uint64_t>(integrity) << 32 | length;
+    {
+        std::lock_guard<std::mutex> hold(buildLock);
+        if (now - buildsCheckedAt > 5000) {
+            knownBuilds.clear();
+            buildsCheckedAt = now;
+        }
+        auto it = knownBuilds.find(key);
+        if (it != knownBuilds.end()) {
+            known = it->second;
+            return StoreStatus::OK;
+        }
+    }
+    StoreStatus status = store.isKnownBuild(integrity, length, known);
+    if (status != StoreStatus::OK) return status;
+    std::lock_guard<std::mutex> hold(buildLock);
+    if (knownBuilds.size() < 1000) knownBuilds[key] = known;
+    return status;
 }
 
 void ScoreServer::submit(const httplib::Request& req, httplib::Response& res) {
@@ -307,7 +362,7 @@ void ScoreServer::submit(const httplib::Request& req, httplib::Response& res) {
     s.fileLength = form.fileLength;
     s.tampered = form.score < 0;
     s.submittedAt = platform::unixSeconds();
-    StoreStatus known = store.isKnownBuild(form.integrity, form.fileLength, s.buildKnown);
+    StoreStatus known = buildKnown(form.integrity, form.fileLength, s.buildKnown);
     std::string token;
     if (known == StoreStatus::OK && !s.tampered) {
         token = randomToken(32);

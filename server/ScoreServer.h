@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/ServerSystem.h"
+#include "server/GameSite.h"
 #include "server/RateLimiter.h"
 #include "server/ReplayVerifier.h"
 #include "server/ScoreStore.h"
@@ -52,7 +53,9 @@ private:
     void passwordRequest(const httplib::Request& req, httplib::Response& res);
     void newPassword(const httplib::Request& req, httplib::Response& res);
     void ranking(const httplib::Request& req, httplib::Response& res);
+    void gameFile(const std::string& name, httplib::Response& res);
     bool passwordAccepted(const StoredUser& user, const std::string& password);
+    StoreStatus buildKnown(uint32_t integrity, uint32_t length, bool& known);
     void sendResetLink(const StoredUser& user, const std::string& link);
     std::string userTag(const std::string& mail) const;
     void watchConnections();
@@ -66,6 +69,7 @@ private:
     RateLimiter perAddress;
     RateLimiter formPosts; // the pages' forms, per address
     ReplayVerifier verifier;
+    GameSite site;      // the game's browser version at /spela/
     std::string logKey; // keys the tags that stand for addresses in the log
 
     // Passwords already checked against a user's hash, as keyed digests, so
@@ -73,6 +77,10 @@ private:
     std::mutex cacheLock;
     std::unordered_map<int64_t, std::string> checkedPasswords;
     std::string cacheKey;
+
+    std::mutex buildLock;
+    std::unordered_map<uint64_t, bool> knownBuilds; // what the store said lately
+    int64_t buildsCheckedAt = 0;
 
     std::atomic<bool> stopping{false};
     std::mutex stopLock;

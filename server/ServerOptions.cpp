@@ -57,6 +57,8 @@ std::string serverUsage() {
            "  --mail-from ADDRESS      sender of the reset mails (didavav@localhost)\n"
            "  --public-url URL         the address players reach the server at, for links\n"
            "  --verifier PATH          the replaying program (didavav-headless beside this one)\n"
+           "  --web-root DIR           serve the game's browser version from DIR at /spela/\n"
+           "                           (default: the web build's site, when it exists)\n"
            "  --replay-time-limit S    seconds one replay may take (30)\n"
            "  --replay-memory-limit M  MiB of memory one replay may take (1024)\n"
            "  --user-rate N            submissions per user and minute (10; 0: no limit)\n"
@@ -90,7 +92,7 @@ bool parseServerOptions(const std::vector<std::string>& args, const ScrambleKey&
             value = a.substr(equals + 1);
         }
         static const char* const VALUED[] = {"--listen", "--database", "--scramble-key", "--current-version-id", "--smtp",
-            "--mail-from", "--public-url", "--verifier", "--replay-time-limit", "--replay-memory-limit", "--user-rate",
+            "--mail-from", "--public-url", "--verifier", "--web-root", "--replay-time-limit", "--replay-memory-limit", "--user-rate",
             "--address-rate", "--threads", "--request-time-limit"};
         bool known = false;
         for (const char* v : VALUED) known = known || name == v;
@@ -115,6 +117,7 @@ bool parseServerOptions(const std::vector<std::string>& args, const ScrambleKey&
         else if (name == "--mail-from") o.mailFrom = value, ok = value.find('@') != std::string::npos && value.find_first_of("\r\n<> ") == std::string::npos;
         else if (name == "--public-url") o.publicUrl = value, ok = value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
         else if (name == "--verifier") o.verifier = value, ok = !value.empty();
+        else if (name == "--web-root") o.webRoot = value, o.webRootGiven = true, ok = !value.empty();
         else if (name == "--replay-time-limit") ok = readNumber(value, 1, 3600, o.replayTimeLimitSeconds);
         else if (name == "--replay-memory-limit") ok = readNumber(value, 16, 65536, o.replayMemoryLimitMiB);
         else if (name == "--user-rate") ok = readNumber(value, 0, 1000000, o.userRate);
@@ -137,6 +140,12 @@ bool parseServerOptions(const std::vector<std::string>& args, const ScrambleKey&
     while (!o.publicUrl.empty() && o.publicUrl.back() == '/') o.publicUrl.pop_back();
     return true;
 }
+
+#ifndef DIDAVAV_DEFAULT_WEB_ROOT
+#define DIDAVAV_DEFAULT_WEB_ROOT ""
+#endif
+
+std::string defaultWebRoot() { return DIDAVAV_DEFAULT_WEB_ROOT; }
 
 std::string defaultDatabaseUrl() {
     const char* data = std::getenv("XDG_DATA_HOME");

@@ -17,6 +17,8 @@ struct ServerOptions {
     std::string mailFrom = "didavav@localhost";
     std::string publicUrl; // empty: http:// and the listening address
     std::string verifier;  // empty: didavav-headless beside this program
+    std::string webRoot;   // the game's browser version, served at /spela/; empty: none
+    bool webRootGiven = false;
     uint32_t replayTimeLimitSeconds = 30;
     uint32_t replayMemoryLimitMiB = 1024;
     uint32_t userRate = 10;    // submissions per user and minute, 0 for no limit
@@ -32,6 +34,10 @@ struct ServerOptions {
 // value, or an unknown command. `scrambleKey` starts as the key given
 // (from the environment or the built-in default).
 bool parseServerOptions(const std::vector<std::string>& args, const ScrambleKey& defaultKey, ServerOptions& options, std::string& error);
+
+// The browser version's folder when none is given: the web build's site
+// folder of the source tree this program was built from, where it exists.
+std::string defaultWebRoot();
 
 // What --help prints.
 std::string serverUsage();

@@ -122,7 +122,9 @@ std::string dateText(int64_t seconds) {
     return text;
 }
 
-std::string homePage() {
+std::string homePage(bool game) {
+    std::string play = game ? pair("<p><a href=\"/spela/\"><b>Spela i webbläsaren</b></a></p>", "<p><a href=\"/spela/\"><b>Play in the browser</b></a></p>")
+                            : std::string();
     return frame("Spelet och tävlingen", "The game and the competition",
         pair("<p>I <b>Solvind Didavav ED</b> för du den digitala tv-sändningen från masten till varje hus på kartan. "
              "Ta signalböjarna i den ordning de erbjuds och lägg dem på gräs eller träd innan nedräkningen är slut. "
@@ -134,10 +136,10 @@ std::string homePage() {
             "A rock, a wrongly turned deflector or the edge of the map stops the signal.</p>"
             "<p>To compete, register as a user and send your best score from the game "
             "(menu <i>Register high-score</i>). Every score the game can back with its record is marked as verified.</p>") +
-            pair("<ul><li><a href=\"/useradm/challenge/\">Topplistan</a></li><li><a href=\"/registrera/\">Bli användare</a></li>"
-                 "<li><a href=\"/getpass.asp\">Nytt lösenord</a></li></ul>",
-                "<ul><li><a href=\"/useradm/challenge/\">The ranking</a></li><li><a href=\"/registrera/\">Become a user</a></li>"
-                "<li><a href=\"/getpass.asp\">New password</a></li></ul>"));
+            play + pair("<ul><li><a href=\"/useradm/challenge/\">Topplistan</a></li><li><a href=\"/registrera/\">Bli användare</a></li>"
+                        "<li><a href=\"/getpass.asp\">Nytt lösenord</a></li></ul>",
+                       "<ul><li><a href=\"/useradm/challenge/\">The ranking</a></li><li><a href=\"/registrera/\">Become a user</a></li>"
+                       "<li><a href=\"/getpass.asp\">New password</a></li></ul>"));
 }
 
 std::string registrationPage(const std::string& csrf, const std::string& mail, const std::vector<PageNote>& notes, bool done) {

@@ -18,7 +18,8 @@ struct PageNote {
     bool error = false;
 };
 
-std::string homePage();
+// `game`: the browser version is served at /spela/, and the page links it.
+std::string homePage(bool game = false);
 std::string registrationPage(const std::string& csrf, const std::string& mail, const std::vector<PageNote>& notes, bool done);
 std::string passwordRequestPage(const std::string& csrf, const std::string& mail, const std::vector<PageNote>& notes, bool sent);
 std::string newPasswordPage(const std::string& csrf, const std::string& token, const std::vector<PageNote>& notes, bool done);

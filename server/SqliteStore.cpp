@@ -3,16 +3,29 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <unordered_map>
 
 class SqliteStore::Connection : public SqlConnection {
 public:
     explicit Connection(sqlite3* opened) : db(opened) {}
-    ~Connection() override { sqlite3_close_v2(db); }
+    ~Connection() override {
+        for (auto& kept : prepared) sqlite3_finalize(kept.second);
+        sqlite3_close_v2(db);
+    }
 
     StoreStatus execute(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) override {
+        // The server runs the same few statements again and again: each is
+        // compiled once and kept.
         sqlite3_stmt* statement = nullptr;
-        int code = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
-        if (code != SQLITE_OK) return fail(code);
+        auto kept = prepared.find(sql);
+        int code = SQLITE_OK;
+        if (kept != prepared.end()) {
+            statement = kept->second;
+        } else {
+            code = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+            if (code != SQLITE_OK) return fail(code);
+            prepared.emplace(sql, statement);
+        }
         for (size_t i = 0; i < params.size(); ++i) {
             int at = static_cast<int>(i + 1);
             if (std::holds_alternative<int64_t>(params[i])) {
@@ -38,8 +51,10 @@ public:
             }
             rows->push_back(std::move(row));
         }
-        sqlite3_finalize(statement);
-        return code == SQLITE_DONE ? StoreStatus::OK : fail(code);
+        StoreStatus outcome = code == SQLITE_DONE ? StoreStatus::OK : fail(code);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return outcome;
     }
 
     std::string lastError() const override { return error; }
@@ -56,6 +71,7 @@ private:
 
     sqlite3* db;
     std::string error;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared;
 };
 
 class SqliteStore::Lease : public SqlLease {

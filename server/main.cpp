@@ -11,6 +11,7 @@
 #include "online/ServerConfig.h"
 #include "platform/ServerSystem.h"
 #include "server/AccountRules.h"
+#include "server/GameSite.h"
 #include "server/ScoreServer.h"
 #include "server/ScoreStore.h"
 #include "server/Secrets.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         return addKnownBuild(*store, options.command[2]);
     }
 
+    if (options.webRootGiven && !GameSite(options.webRoot).present()) return fail("no game site (index.html) in " + options.webRoot);
     ScoreServer server(options, *store);
     if (!server.bind(error)) return fail(error);
     ScoreServer::log("listening on http://" + options.listenHost + ":" + std::to_string(server.port()) + " (schema version " + std::to_string(version) + ")");

@@ -105,8 +105,8 @@ KeepResult keepUnderName(const std::string& path, const std::string& name) {
     if (link(path.c_str(), name.c_str()) == 0) return KeepResult::KEPT;
     if (errno == ENOENT) return KeepResult::GONE;
     if (errno == EEXIST) return KeepResult::TAKEN;
-    // A file system without hard links, or a directory: moved, never over
-    // a kept one.
+        // A file system without hard links, or a directory: moved, never over
+        // a kept one.
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return KeepResult::KEPT;
 #else

@@ -15,3 +15,14 @@ std::string utf8Prefix(const std::string& text, int maxChars) {
 }
 
 } // namespace platform
+
+namespace platform {
+
+size_t utf8Length(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+} // namespace platform

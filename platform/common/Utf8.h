@@ -8,4 +8,7 @@ namespace platform {
 // cuts a character in two.
 std::string utf8Prefix(const std::string& text, int maxChars);
 
+// How many characters (not bytes) `text` has.
+size_t utf8Length(const std::string& text);
+
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Time.h"
 #include "platform/common/HighScoreList.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/DesktopSound.h"
 #include "platform/desktop/DesktopTime.h"
@@ -110,8 +111,8 @@ platform::MenuItem viewMenu() {
     menu.popup = true;
     // Room on the right of each text for the check mark.
     menu.items = {
-        {"Större fönster / Larger window (F6)", LARGER, false, {}},
-        {"Mindre fönster / Smaller window (F5)", SMALLER, false, {}},
+        {"Större fönster / Larger (F6)", LARGER, false, {}},
+        {"Mindre fönster / Smaller (F5)", SMALLER, false, {}},
         {"Helskärm / Fullscreen (F11)      ", FULLSCREEN, false, {}},
         {"Ljud av / Mute (M)      ", MUTE, false, {}},
         {"Mindre rörelse / Reduced motion      ", REDUCED_MOTION, false, {}},
@@ -176,14 +177,19 @@ void rememberViewChoices() {
 namespace platform {
 
 void reportFinishedGame(const FinishedGame& game) {
+    // A watched record's games are not the watcher's; and the date is the
+    // list's own, not the game's to read.
+    if (runRecorder().replaying()) return;
+    RunRecorder::Unrecorded unrecorded;
     HighScoreList list(desktop::highScorePath());
     if (list.path().empty() || !list.load()) return;
     list.add(HighScore{game.score, game.levelReached, game.playTimeMs, calendarSeconds()});
 }
 
 bool reducedMotion() {
-    desktop::readSaved();
-    return desktop::reducedMotionOn;
+    RunRecorder& recorder = runRecorder();
+    if (!recorder.replaying()) desktop::readSaved();
+    return recorder.value(DoorTag::REDUCED_MOTION, desktop::reducedMotionOn) != 0;
 }
 
 } // namespace platform

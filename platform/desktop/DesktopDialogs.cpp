@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/Utf8.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/DesktopTime.h"
+#include "platform/desktop/ReplayPace.h"
 
 namespace platform {
 
@@ -50,6 +53,11 @@ using platform::DialogControl;
 
 std::vector<Dialog*> stack; // open dialogs, the innermost last
 int serials = 0;
+
+// Every call of a dialog's procedure goes through the door's record.
+intptr_t call(Dialog& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return platform::runRecorder().dialogCall(dialog.procedure, &dialog, {message, wParam, lParam, gameClockMs()});
+}
 
 bool isButton(const DialogControl& control) {
     return control.kind == ControlKind::PUSHBUTTON || control.kind == ControlKind::DEFPUSHBUTTON;
@@ -299,14 +307,36 @@ bool deliverCommands(Dialog& dialog) {
     commands.swap(dialog.commands);
     for (int id : commands) {
         if (dialog.ended) break;
-        dialog.procedure(&dialog, platform::DLG_COMMAND, static_cast<uintptr_t>(id), 0);
+        call(dialog, platform::DLG_COMMAND, static_cast<uintptr_t>(id), 0);
     }
     return !commands.empty();
+}
+
+// The dialog as the record runs it: its procedure gets the recorded calls,
+// each button at the moment it was pressed, and the dialog is drawn
+// meanwhile.
+void replayCalls(Dialog& dialog) {
+    platform::RunRecorder& recorder = platform::runRecorder();
+    platform::RunRecorder::DialogCalls calls;
+    platform::RunRecorder::DialogCall next;
+    int fallback = indexOf(dialog, 2) >= 0 && isButton(dialog.dialogTemplate->controls[size_t(indexOf(dialog, 2))]) ? 2 : 1;
+    while (!dialog.ended && recorder.nextDialogCall(calls, fallback, next)) {
+        if (next.message == platform::DLG_COMMAND && next.atMs != 0 && replayPace().running()) replayPace().waitFor(next.atMs);
+        dialog.procedure(&dialog, next.message, next.wParam, next.lParam);
+    }
 }
 
 intptr_t messageBoxCommand(Dialog* dialog, uint32_t message, uintptr_t, intptr_t) {
     if (message == platform::DLG_COMMAND) platform::endDialog(dialog, 1);
     return 0;
+}
+
+// A watched record's message box closes when the player closed it.
+bool messageBoxClosing = false;
+uint32_t messageBoxClosesAt = 0;
+
+bool closesItself(const Dialog& dialog) {
+    return messageBoxClosing && dialog.procedure == messageBoxCommand && replayPace().reached(messageBoxClosesAt);
 }
 
 // Milliseconds until the caret of the edit being typed in blinks, or -1
@@ -346,7 +376,9 @@ void redrawDialogs() {
 namespace platform {
 
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
-    if (!procedure || !desktop::videoOpen() || desktop::videoHidden() || desktop::sessionEnding()) return -1;
+    RunRecorder& recorder = runRecorder();
+    recorder.dialogBegins(dialogTemplate.resourceId);
+    if (!procedure || !desktop::videoOpen() || desktop::videoHidden() || desktop::sessionEnding()) return recorder.dialogEnds(-1);
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
     dialog.procedure = procedure;
@@ -357,7 +389,12 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
     desktop::moveFocus(dialog, 1);
 
     desktop::stack.push_back(&dialog);
-    procedure(&dialog, DLG_INITDIALOG, 0, 0);
+    if (recorder.replaying()) {
+        desktop::replayCalls(dialog);
+        desktop::stack.pop_back();
+        return recorder.dialogEnds(dialog.result);
+    }
+    desktop::call(dialog, DLG_INITDIALOG, 0, 0);
     // A waiting dialog costs nothing: it is drawn again only when something
     // may have changed (an event, a button pressed, the caret blinking), and
     // then for a few frames more, since ImGui settles focus and hover a
@@ -375,16 +412,18 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
             --framesOwed;
             desktop::renderFrame(false, desktop::drawDialogs, nullptr);
             if (desktop::deliverCommands(dialog)) framesOwed = SETTLING_FRAMES;
-            else if (!dialog.ended) procedure(&dialog, DLG_IDLE, 0, 0);
+            else if (!dialog.ended) desktop::call(dialog, DLG_IDLE, 0, 0);
         }
+        if (!dialog.ended && desktop::closesItself(dialog)) endDialog(&dialog, 1);
         if (dialog.ended) break;
         int caret = desktop::caretBlinkWaitMs();
-        if (framesOwed > 0) SDL_WaitEventTimeout(nullptr, SETTLING_FRAME_MS);
+        // A watched record's message box looks at its clock now and then.
+        if (framesOwed > 0 || desktop::messageBoxClosing) SDL_WaitEventTimeout(nullptr, SETTLING_FRAME_MS);
         else if (caret >= 0) framesOwed = SDL_WaitEventTimeout(nullptr, caret) ? 0 : 1;
         else SDL_WaitEvent(nullptr);
     }
     desktop::stack.pop_back();
-    return dialog.result;
+    return recorder.dialogEnds(dialog.result);
 }
 
 void endDialog(Dialog* dialog, intptr_t result) {
@@ -413,8 +452,13 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     if (!dialog || maxChars <= 0) return std::string();
     int index = desktop::indexOf(*dialog, controlId);
     if (index < 0) return std::string();
-    const std::string& text = dialog->texts[size_t(index)];
-    return utf8Prefix(text, maxChars);
+    RunRecorder& recorder = runRecorder();
+    bool secret = dialog->dialogTemplate->controls[size_t(index)].style & STYLE_PASSWORD;
+    // A record's text is held to the same length as a typed one.
+    std::string text = utf8Prefix(recorder.dialogText(utf8Prefix(dialog->texts[size_t(index)], maxChars), secret), maxChars);
+    // Watching a record, the edit shows what the player had typed.
+    if (recorder.replaying()) dialog->texts[size_t(index)] = text;
+    return text;
 }
 
 void refreshDialog(Dialog* dialog) {
@@ -444,7 +488,19 @@ void messageBox(const std::string& text, const std::string& caption) {
     box.controls.push_back(DialogControl{ControlKind::STATIC, -1, text, 7, 7, width, lines * 8, 0});
     box.controls.push_back(DialogControl{ControlKind::DEFPUSHBUTTON, 1, "OK", (box.width - 50) / 2, 7 + lines * 8 + 7, 50, 14, STYLE_TABSTOP});
     box.systemMenu = true;
-    runModalDialog(box, desktop::messageBoxCommand);
+    // The box is ours, not the game's: only when it closed is recorded.
+    RunRecorder& recorder = runRecorder();
+    bool replaying = recorder.replaying();
+    if (replaying) {
+        desktop::messageBoxClosesAt = recorder.messageBoxShown(0);
+        desktop::messageBoxClosing = true;
+    }
+    {
+        RunRecorder::Unrecorded unrecorded;
+        runModalDialog(box, desktop::messageBoxCommand);
+    }
+    desktop::messageBoxClosing = false;
+    if (!replaying) recorder.messageBoxShown(desktop::gameClockMs());
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Display.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -12,6 +13,7 @@ namespace platform {
 
 uint8_t* createBackBuffer(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
+    if (!runRecorder().value(DoorTag::BACK_BUFFER, 1)) return nullptr;
     return new uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height)]();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/Http.h"
 #include "platform/common/CurlHttp.h"
+#include "platform/common/RecordedHttp.h"
 #include "platform/desktop/DesktopDialogs.h"
 #include "platform/desktop/DesktopWindow.h"
 
@@ -39,6 +40,13 @@ bool keepWindowAlive() {
 
 namespace platform {
 
-HttpResult httpExchange(const HttpRequest& request) { return curlExchange(request, desktop::keepWindowAlive); }
+namespace {
+
+HttpResult exchangeLive(const HttpRequest& request) { return curlExchange(request, desktop::keepWindowAlive); }
+
+} // namespace
+
+// A watched record sends nothing: its replies are in the record.
+HttpResult httpExchange(const HttpRequest& request) { return recordedHttpExchange(request, exchangeLive); }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/desktop/DesktopComforts.h"
@@ -18,6 +19,8 @@ int highlighted = -1;         // its highlighted item, -1 for none
 bool altAlone = false;        // Alt is down and nothing else was pressed with it
 int chosenByKey = -1;         // a command chosen with Enter, sent by the next draw
 std::vector<float> entryLeft; // where each bar entry starts, for its popup
+float popupWidth = 0;         // of the open popup when last drawn
+int popupWidthOf = -1;        // the entry it was measured for
 
 // ImGui takes "##" as the start of a hidden id, and an empty label would
 // have no id at all; every item gets its place as its id instead.
@@ -57,6 +60,11 @@ bool drawPopup(const std::vector<platform::MenuItem>& menu, float height, int& c
     }
     const platform::MenuItem& entry = menu[size_t(openEntry)];
     float left = size_t(openEntry) < entryLeft.size() ? entryLeft[size_t(openEntry)] : 0.0f;
+    // The last popups would run off the window's right edge: they move in,
+    // by the width the popup had when last drawn.
+    if (int(popupWidthOf) != openEntry) popupWidth = 0;
+    popupWidthOf = openEntry;
+    left = std::max(0.0f, std::min(left, ImGui::GetIO().DisplaySize.x - popupWidth));
     ImGui::SetNextWindowPos(ImVec2(left, height));
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
@@ -66,6 +74,7 @@ bool drawPopup(const std::vector<platform::MenuItem>& menu, float height, int& c
     bool hovered = false;
     if (ImGui::Begin("##menuPopup", nullptr, flags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        popupWidth = ImGui::GetWindowWidth();
         hovered = ImGui::IsWindowHovered();
         const ImGuiIO& io = ImGui::GetIO();
         bool pointerMoved = io.MouseDelta.x != 0 || io.MouseDelta.y != 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/Settings.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/desktop/DesktopSettings.h"
 #include "platform/desktop/SettingsLocation.h"
 
@@ -54,19 +55,38 @@ std::string dataDirectory() {
 
 namespace platform {
 
+// A replay reads the record's settings and never touches the file.
 bool openSettingsKey(const std::string&) {
-    keyOpen = openFile() != nullptr;
+    RunRecorder& recorder = runRecorder();
+    keyOpen = recorder.value(DoorTag::SETTINGS_OPEN, !recorder.replaying() && openFile() != nullptr) != 0;
     return keyOpen;
 }
 
 void closeSettingsKey() { keyOpen = false; }
 
-bool readSettingsValue(const std::string& name, uint32_t& value) { return keyOpen && file->read(name, value); }
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && keyOpen && file->read(name, live), live};
+    recorder.values(DoorTag::SETTINGS_READ, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
+}
 
-bool writeSettingsValue(const std::string& name, uint32_t value) { return keyOpen && file->write(name, value); }
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SETTINGS_WRITE, !recorder.replaying() && keyOpen && file->write(name, value)) != 0;
+}
 
 bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
-    return file && file->add(name, amount) && file->read(name, value);
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && keyOpen && file->add(name, amount) && file->read(name, live), live};
+    recorder.values(DoorTag::SETTINGS_ADD, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
 }
 
 } // namespace platform

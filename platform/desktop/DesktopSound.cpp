@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Sound.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/SoundFormat.h"
 #include "platform/desktop/SoftLimiter.h"
 
@@ -306,7 +307,9 @@ namespace platform {
 using desktop::OutputLock;
 using desktop::Voice;
 
-SoundDeviceHandle openSoundDevice() {
+namespace {
+
+SoundDeviceHandle openDeviceLive() {
     if (!desktop::openOutput()) return 0;
     OutputLock lock;
     SoundDeviceHandle device = ++desktop::lastDevice;
@@ -314,13 +317,22 @@ SoundDeviceHandle openSoundDevice() {
     return device;
 }
 
+} // namespace
+
+// While a replay runs the game holds the record's handles; each call turns
+// them into ours first.
+SoundDeviceHandle openSoundDevice() { return runRecorder().soundHandle(DoorTag::SOUND_DEVICE, openDeviceLive()); }
+
 void closeSoundDevice(SoundDeviceHandle device) {
+    device = runRecorder().liveSound(device);
     OutputLock lock;
     desktop::devices.erase(device);
     std::erase_if(desktop::voices, [device](const auto& entry) { return entry.second.device == device; });
 }
 
-SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int) {
+namespace {
+
+SoundBuffer createLive(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes) {
     Voice v;
     if (!readSoundFormat(format, formatSize, v.format)) return 0;
     if (bytes < SOUND_BUFFER_MIN_BYTES || bytes > SOUND_BUFFER_MAX_BYTES) return 0;
@@ -334,7 +346,7 @@ SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, u
     return buffer;
 }
 
-bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t size) {
+bool fillLive(SoundBuffer buffer, const uint8_t* samples, uint32_t size) {
     if (!samples) return false;
     OutputLock lock;
     Voice* v = desktop::find(buffer);
@@ -347,7 +359,7 @@ bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t size) 
     return true;
 }
 
-SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice) {
+SoundBuffer duplicateLive(SoundBuffer buffer) {
     OutputLock lock;
     Voice* original = desktop::find(buffer);
     if (!original) return 0;
@@ -359,12 +371,7 @@ SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice) {
     return duplicate;
 }
 
-void releaseSoundBuffer(SoundBuffer buffer) {
-    OutputLock lock;
-    desktop::voices.erase(buffer);
-}
-
-bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
+bool statusLive(SoundBuffer buffer, uint32_t& status) {
     OutputLock lock;
     Voice* v = desktop::find(buffer);
     if (!v) return false;
@@ -376,7 +383,41 @@ bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
     return true;
 }
 
+} // namespace
+
+SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.soundHandle(DoorTag::SOUND_BUFFER, createLive(recorder.liveSound(device), format, formatSize, bytes));
+}
+
+bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t size) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SOUND_OK, fillLive(recorder.liveSound(buffer), samples, size)) != 0;
+}
+
+SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.soundHandle(DoorTag::SOUND_BUFFER, duplicateLive(recorder.liveSound(buffer)));
+}
+
+void releaseSoundBuffer(SoundBuffer buffer) {
+    buffer = runRecorder().liveSound(buffer);
+    OutputLock lock;
+    desktop::voices.erase(buffer);
+}
+
+bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {statusLive(recorder.liveSound(buffer), live), live};
+    recorder.values(DoorTag::SOUND_STATUS, fields, 2);
+    if (!fields[0]) return false;
+    status = static_cast<uint32_t>(fields[1]);
+    return true;
+}
+
 void playSoundBuffer(SoundBuffer buffer, bool looping) {
+    buffer = runRecorder().liveSound(buffer);
     OutputLock lock;
     Voice* v = desktop::find(buffer);
     if (!v) return;
@@ -386,6 +427,7 @@ void playSoundBuffer(SoundBuffer buffer, bool looping) {
 }
 
 void stopSoundBuffer(SoundBuffer buffer) {
+    buffer = runRecorder().liveSound(buffer);
     OutputLock lock;
     if (Voice* v = desktop::find(buffer)) {
         desktop::startTail(*v);
@@ -395,16 +437,23 @@ void stopSoundBuffer(SoundBuffer buffer) {
 
 bool restoreSoundBuffer(SoundBuffer buffer) {
     // Buffers are never lost here, so there is nothing to restore.
-    OutputLock lock;
-    return desktop::find(buffer) != nullptr;
+    RunRecorder& recorder = runRecorder();
+    bool found = false;
+    {
+        OutputLock lock;
+        found = desktop::find(recorder.liveSound(buffer)) != nullptr;
+    }
+    return recorder.value(DoorTag::SOUND_OK, found) != 0;
 }
 
 void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDecibel) {
+    buffer = runRecorder().liveSound(buffer);
     OutputLock lock;
     if (Voice* v = desktop::find(buffer)) v->volume = std::clamp(hundredthsOfDecibel, -10000, 0);
 }
 
 void setSoundBufferPan(SoundBuffer buffer, int32_t pan) {
+    buffer = runRecorder().liveSound(buffer);
     OutputLock lock;
     if (Voice* v = desktop::find(buffer)) v->pan = std::clamp(pan, -10000, 10000);
 }

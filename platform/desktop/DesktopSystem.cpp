@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/System.h"
+#include "platform/common/RunRecorder.h"
 
 namespace platform {
 
@@ -10,7 +11,9 @@ namespace platform {
 // game runs at the normal one, which keeps 25 frames a second easily.
 void raiseProcessPriority() { (void)setpriority(PRIO_PROCESS, 0, -5); }
 
-uint32_t processorType() {
+namespace {
+
+uint32_t typeLive() {
 #if defined(__i386__) || defined(__x86_64__)
     return 586; // every x86 that runs this is of the Pentium family or later
 #else
@@ -18,9 +21,14 @@ uint32_t processorType() {
 #endif
 }
 
-uint32_t processorCount() {
+uint32_t countLive() {
     unsigned count = std::thread::hardware_concurrency();
     return count ? count : 1;
 }
+
+} // namespace
+
+uint32_t processorType() { return static_cast<uint32_t>(runRecorder().value(DoorTag::PROCESSOR, typeLive())); }
+uint32_t processorCount() { return static_cast<uint32_t>(runRecorder().value(DoorTag::PROCESSOR, countLive())); }
 
 } // namespace platform

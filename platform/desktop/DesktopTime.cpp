@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "platform/Time.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/desktop/DesktopTime.h"
 
 namespace {
@@ -29,11 +30,7 @@ void resumeGameClock() {
     pausedTotal += std::chrono::duration_cast<milliseconds>(steady_clock::now() - pausedAt);
 }
 
-} // namespace desktop
-
-namespace platform {
-
-uint32_t timeMs() {
+uint32_t gameClockMs() {
     using namespace std::chrono;
     steady_clock::time_point now = paused ? pausedAt : steady_clock::now();
     // The low 32 bits of a steady count wrap like the counter the game was
@@ -41,11 +38,23 @@ uint32_t timeMs() {
     return static_cast<uint32_t>((duration_cast<milliseconds>(now.time_since_epoch()) - pausedTotal).count());
 }
 
-void sleepMs(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+} // namespace desktop
+
+namespace platform {
+
+uint32_t timeMs() {
+    return static_cast<uint32_t>(runRecorder().value(DoorTag::TIME, desktop::gameClockMs()));
+}
+
+// A replay keeps its pace where it hands out the recorded times, so its
+// frames wait there and not here.
+void sleepMs(uint32_t milliseconds) {
+    if (!runRecorder().replaying()) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 int64_t calendarSeconds() {
     using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return runRecorder().value(DoorTag::CALENDAR, duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
 } // namespace platform

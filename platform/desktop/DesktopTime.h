@@ -9,4 +9,8 @@ namespace desktop {
 void pauseGameClock();
 void resumeGameClock();
 
+// The game's clock as timeMs reads it live, unrecorded: what the recorded
+// times and a dialog's moments are measured in.
+uint32_t gameClockMs();
+
 } // namespace desktop

@@ -61,6 +61,10 @@ int largestWindowScale() {
     return comfortableScale(usable.w, usable.h);
 }
 
+int startScale = 0;
+bool startFullscreen = false;
+bool startMuted = false;
+
 int windowWidth(int scale) { return FIELD_WIDTH * scale; }
 int windowHeight(int scale) { return (FIELD_HEIGHT + MENU_STRIP_HEIGHT) * scale; }
 
@@ -203,6 +207,10 @@ bool openVideo(const platform::WindowDescription& description) {
     // The player's remembered choices, if any; a remembered scale too large
     // for this screen gives the largest that fits.
     ViewChoices choices = rememberedViewChoices();
+    // The command line's choices count for this run, over the remembered.
+    if (startScale > 0) choices.scale = startScale;
+    if (startFullscreen) choices.fullscreen = true;
+    if (startMuted) choices.muted = true;
     video.windowScale = largestWindowScale();
     if (choices.scale > 0) video.windowScale = std::min(choices.scale, video.windowScale);
     video.openedScale = video.windowScale;
@@ -329,6 +337,12 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context) {
     SDL_RenderPresent(video.renderer);
     video.renderTicks = SDL_GetTicks();
     return chosen;
+}
+
+void setStartView(int scale, bool fullscreen, bool muted) {
+    startScale = scale;
+    startFullscreen = fullscreen;
+    startMuted = muted;
 }
 
 void changeScale(int step) {

@@ -43,6 +43,12 @@ int renderFrame(bool menuEnabled, Overlay overlay, void* context);
 // SDL's ticks when renderFrame last showed a picture.
 uint32_t lastRenderTicks();
 
+// How the window starts, from the command line, over the player's
+// remembered choices: scale 0 is the remembered one (else the largest that
+// fits), false leaves fullscreen and the sound as remembered. Set before
+// openVideo.
+void setStartView(int scale, bool fullscreen, bool muted);
+
 // Scale up or down (windowed only) and fullscreen on and off.
 void changeScale(int step);
 void toggleFullscreen();

@@ -12,6 +12,7 @@
 
 #include "platform/Display.h"
 #include "platform/common/KeyStateTable.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/Keyboard.h"
 #include "platform/Time.h"
 #include "platform/desktop/DesktopComforts.h"
@@ -21,6 +22,7 @@
 #include "platform/desktop/DesktopVideo.h"
 #include "platform/desktop/InputTranslation.h"
 #include "platform/desktop/KeyboardPlay.h"
+#include "platform/desktop/ReplayPace.h"
 
 namespace desktop {
 
@@ -200,6 +202,12 @@ void pumpEvents() {
                 queue.push_back(platform::Message{platform::MSG_QUERYNEWPALETTE, 0, 0});
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 queue.push_back(platform::Message{platform::MSG_ACTIVATE, 0, 0});
+                // A key let go in another window never comes up here: the
+                // button it holds is let go now.
+                if (clickKey != SDLK_UNKNOWN) {
+                    clickKey = SDLK_UNKNOWN;
+                    releaseWaiting = true;
+                }
             }
             break;
         default:
@@ -226,6 +234,27 @@ void keepMenuLive() {
 }
 
 } // namespace
+
+void pumpReplayEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        // Closing ends the replay; the game then closes as the record's
+        // end closes it.
+        if (event.type == SDL_QUIT || isCloseRequest(event)) {
+            platform::runRecorder().abandonReplay();
+            continue;
+        }
+        if (replayPace().handleKey(event)) continue;
+        handleCommonEvent(event, dialogRunning());
+    }
+    // What the mouse or the menu asked for stays unanswered.
+    queue.clear();
+}
+
+void redrawReplay() {
+    if (dialogRunning()) redrawDialogs();
+    else keepMenuLive();
+}
 
 void drawWindow() {
     int command = renderFrame(true, drawHighlight, nullptr);
@@ -294,32 +323,61 @@ void queueMessage(const platform::Message& message) { queue.push_back(message); 
 namespace platform {
 
 bool createMainWindow(const WindowDescription& description) {
-    if (!desktop::openVideo(description)) return false;
+    RunRecorder& recorder = runRecorder();
+    recorder.setWindowProcedure(description.procedure);
+    if (!desktop::openVideo(description)) {
+        recorder.recordWindowCreated(false);
+        return false;
+    }
     desktop::procedure = description.procedure;
     desktop::windowAlive = true;
     desktop::focused = (SDL_GetWindowFlags(desktop::videoWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    if (desktop::procedure) desktop::procedure(MSG_CREATE, 0, 0);
+    if (recorder.replaying()) return recorder.replayWindowCreated();
+    recorder.windowCall(MSG_CREATE, 0, 0);
+    recorder.recordWindowCreated(true);
     return true;
 }
 
 intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
+    RunRecorder& recorder = runRecorder();
+    // A watched record closes the game's window only when the replay ends.
+    if (recorder.replaying()) {
+        recorder.replayDefault(message);
+        return 0;
+    }
     if (message == MSG_CLOSE && desktop::windowAlive) {
         desktop::windowAlive = false;
         desktop::hideVideo();
-        if (desktop::procedure) desktop::procedure(MSG_DESTROY, 0, 0);
+        recorder.windowCall(MSG_DESTROY, 0, 0);
     }
+    recorder.recordDefaultDone();
     return 0;
 }
 
 bool peekMessage() {
-    // Between the game's frames: a dialog of the window's own may run here.
-    desktop::runWaitingViewDialog();
+    {
+        // Between the game's frames: a dialog of the window's own may run
+        // here. It is the window's, not the game's: no part of the record.
+        RunRecorder::Unrecorded unrecorded;
+        desktop::runWaitingViewDialog();
+    }
+    RunRecorder& recorder = runRecorder();
+    recorder.passBegins();
+    if (recorder.replaying()) {
+        desktop::pumpReplayEvents();
+        desktop::keepMenuLive();
+        return recorder.replayPeek();
+    }
     desktop::pumpEvents();
     desktop::keepMenuLive();
-    return !desktop::queue.empty() || desktop::quitPosted;
+    bool waiting = !desktop::queue.empty() || desktop::quitPosted;
+    recorder.recordPeek(waiting);
+    return waiting;
 }
 
-int getMessage(Message& message) {
+namespace {
+
+int getLive(Message& message) {
     for (;;) {
         if (!desktop::queue.empty()) {
             message = desktop::queue.front();
@@ -337,15 +395,30 @@ int getMessage(Message& message) {
     }
 }
 
+} // namespace
+
+int getMessage(Message& message) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) return recorder.replayGet(message);
+    int result = getLive(message);
+    recorder.recordGet(result, message);
+    return result;
+}
+
 intptr_t dispatchMessage(const Message& message) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) return recorder.replayDispatch(message);
+    intptr_t result = 0;
     // Messages for a destroyed window go nowhere.
-    if (!desktop::windowAlive || !desktop::procedure) return 0;
-    return desktop::procedure(message.id, message.wParam, message.lParam);
+    if (desktop::windowAlive && desktop::procedure) result = recorder.windowCall(message.id, message.wParam, message.lParam);
+    recorder.recordDispatchDone();
+    return result;
 }
 
 void postQuitMessage(int exitCode) {
     desktop::quitPosted = true;
     desktop::quitCode = exitCode;
+    runRecorder().quitPosted(exitCode);
 }
 
 void invalidateWindow() {}
@@ -354,10 +427,12 @@ void validateWindow() {}
 
 void updateDone() { ++desktop::updates; }
 
-bool hasKeyboardFocus() { return desktop::focused; }
+bool hasKeyboardFocus() { return runRecorder().value(DoorTag::FOCUS, desktop::focused) != 0; }
 
 int16_t asyncKeyState(int virtualKey) {
-    return desktop::keys.query(virtualKey);
+    int64_t fields[2] = {virtualKey, desktop::keys.query(virtualKey)};
+    runRecorder().values(DoorTag::KEY, fields, 2, 1);
+    return static_cast<int16_t>(fields[1]);
 }
 
 } // namespace platform

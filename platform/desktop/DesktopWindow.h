@@ -29,4 +29,10 @@ void drawWindow();
 // Queues a message for the main window, as if it had arrived from outside.
 void queueMessage(const platform::Message& message);
 
+// While a record is watched: the window's events keep the window alive and
+// steer the replay, and none of them reaches the game.
+void pumpReplayEvents();
+// Keeps the picture (and any dialog over it) drawn while a replay waits.
+void redrawReplay();
+
 } // namespace desktop

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "platform/Dialogs.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/Utf8.h"
+#include "platform/headless/HeadlessClock.h"
 #include "platform/headless/EventLog.h"
 
 namespace platform {
@@ -27,14 +29,6 @@ namespace {
 
 std::map<int, std::deque<std::vector<DialogAction>>> answers;
 
-// How many characters (not bytes) a UTF-8 text has.
-size_t characterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 const platform::DialogControl* findControl(const platform::DialogTemplate& dialogTemplate, int id) {
     for (const platform::DialogControl& control : dialogTemplate.controls)
         if (control.id == id) return &control;
@@ -53,14 +47,29 @@ void reportOpened(const platform::Dialog& dialog) {
         auto found = dialog.texts.find(control.id);
         std::string text = found == dialog.texts.end() ? std::string() : found->second;
         // A password is never shown, only how long it is.
-        if (control.style & platform::STYLE_PASSWORD) text = std::string(characterCount(text), '*');
+        if (control.style & platform::STYLE_PASSWORD) text = std::string(platform::utf8Length(text), '*');
         event.string(std::to_string(control.id).c_str(), text);
     }
     emitEvent(event.close('}'));
 }
 
+intptr_t call(platform::Dialog& dialog, platform::DialogProcedure procedure, uint32_t message, uintptr_t wParam) {
+    return platform::runRecorder().dialogCall(procedure, &dialog, {message, wParam, 0, clockMs});
+}
+
 void command(platform::Dialog& dialog, platform::DialogProcedure procedure, int id) {
-    procedure(&dialog, platform::DLG_COMMAND, static_cast<uintptr_t>(id), 0);
+    call(dialog, procedure, platform::DLG_COMMAND, static_cast<uintptr_t>(id));
+}
+
+// A replay calls the procedure as the record says, and nothing else.
+void replayCalls(platform::Dialog& dialog, platform::DialogProcedure procedure, int fallback) {
+    platform::RunRecorder& recorder = platform::runRecorder();
+    platform::RunRecorder::DialogCalls calls;
+    platform::RunRecorder::DialogCall next;
+    while (!dialog.ended && recorder.nextDialogCall(calls, fallback, next)) {
+        procedure(&dialog, next.message, next.wParam, next.lParam);
+        if (next.message == platform::DLG_INITDIALOG) reportOpened(dialog);
+    }
 }
 
 void perform(platform::Dialog& dialog, platform::DialogProcedure procedure, const DialogAction& action) {
@@ -84,6 +93,19 @@ void perform(platform::Dialog& dialog, platform::DialogProcedure procedure, cons
     }
 }
 
+// Reports the dialog's end; a dialog that ignored even its fallback button
+// is closed here, or it would hold the run for ever.
+intptr_t closed(platform::Dialog& dialog, intptr_t result) {
+    if (!dialog.ended) {
+        std::fprintf(stderr, "didavav-headless: dialog %d stayed open; closed\n", dialog.dialogTemplate->resourceId);
+        dialog.ended = true;
+        dialog.result = result = 0;
+    }
+    auto event = startEvent("dialogClosed");
+    emitEvent(event.number("template", dialog.dialogTemplate->resourceId).number("button", result));
+    return result;
+}
+
 } // namespace
 
 void queueDialogAnswers(int templateId, std::vector<DialogAction> actions) {
@@ -100,11 +122,19 @@ namespace platform {
 void setControlColours(Dialog*, int, ControlColours) {}
 
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
+    RunRecorder& recorder = runRecorder();
+    recorder.dialogBegins(dialogTemplate.resourceId);
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
     dialog.caption = dialogTemplate.caption;
     for (const DialogControl& control : dialogTemplate.controls)
         if (control.id >= 0) dialog.texts[control.id] = control.text;
+
+    int fallback = headless::isButton(headless::findControl(dialogTemplate, 2)) ? 2 : 1;
+    if (recorder.replaying()) {
+        headless::replayCalls(dialog, procedure, fallback);
+        return headless::closed(dialog, recorder.dialogEnds(dialog.result));
+    }
 
     std::vector<headless::DialogAction> actions;
     auto queued = headless::answers.find(dialogTemplate.resourceId);
@@ -113,26 +143,14 @@ intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure pr
         queued->second.pop_front();
     }
 
-    procedure(&dialog, DLG_INITDIALOG, 0, 0);
+    headless::call(dialog, procedure, DLG_INITDIALOG, 0);
     headless::reportOpened(dialog);
     for (const headless::DialogAction& action : actions) {
         if (dialog.ended) break;
         headless::perform(dialog, procedure, action);
     }
-    if (!dialog.ended) {
-        int fallback = headless::isButton(headless::findControl(dialogTemplate, 2)) ? 2 : 1;
-        headless::command(dialog, procedure, fallback);
-    }
-    if (!dialog.ended) {
-        // A dialog that ignores even its fallback button would hold the
-        // run for ever; the script cannot answer it any more.
-        std::fprintf(stderr, "didavav-headless: dialog %d stayed open; closed\n", dialogTemplate.resourceId);
-        dialog.ended = true;
-        dialog.result = 0;
-    }
-    auto event = headless::startEvent("dialogClosed");
-    headless::emitEvent(event.number("template", dialogTemplate.resourceId).number("button", dialog.result));
-    return dialog.result;
+    if (!dialog.ended) headless::command(dialog, procedure, fallback);
+    return headless::closed(dialog, recorder.dialogEnds(dialog.result));
 }
 
 void endDialog(Dialog* dialog, intptr_t result) {
@@ -153,8 +171,10 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     if (!dialog || maxChars <= 0) return std::string();
     auto found = dialog->texts.find(controlId);
     if (found == dialog->texts.end()) return std::string();
-    const std::string& text = found->second;
-    return utf8Prefix(text, maxChars);
+    const platform::DialogControl* control = headless::findControl(*dialog->dialogTemplate, controlId);
+    bool secret = control && (control->style & STYLE_PASSWORD);
+    // A record's text is held to the same length as a typed one.
+    return utf8Prefix(runRecorder().dialogText(utf8Prefix(found->second, maxChars), secret), maxChars);
 }
 
 void refreshDialog(Dialog*) {}
@@ -162,6 +182,7 @@ void refreshDialog(Dialog*) {}
 void messageBox(const std::string& text, const std::string& caption) {
     auto event = headless::startEvent("messageBox");
     headless::emitEvent(event.string("caption", caption).string("text", text));
+    runRecorder().messageBoxShown(headless::clockMs);
 }
 
 } // namespace platform

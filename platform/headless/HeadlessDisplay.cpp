@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/RunRecorder.h"
+
 namespace headless {
 
 namespace {
@@ -51,6 +53,8 @@ namespace platform {
 
 uint8_t* createBackBuffer(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
+    bool made = runRecorder().value(DoorTag::BACK_BUFFER, 1) != 0;
+    if (!made) return nullptr;
     uint8_t* pixels = new uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height)]();
     headless::backBuffers.push_back(pixels);
     return pixels;

@@ -6,6 +6,8 @@
 #else
 #include "platform/common/CurlHttp.h"
 #endif
+#include "platform/common/RecordedHttp.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/headless/HeadlessOptions.h"
 
 namespace headless {
@@ -16,7 +18,9 @@ std::string httpMissingFunction;
 
 namespace platform {
 
-HttpResult httpExchange(const HttpRequest& request) {
+namespace {
+
+HttpResult exchangeLive(const HttpRequest& request) {
     if (headless::httpMissing || !headless::httpMissingFunction.empty()) {
         HttpResult result;
         result.outcome = HttpOutcome::LIBRARY_MISSING;
@@ -29,5 +33,9 @@ HttpResult httpExchange(const HttpRequest& request) {
     return curlExchange(request, nullptr);
 #endif
 }
+
+} // namespace
+
+HttpResult httpExchange(const HttpRequest& request) { return recordedHttpExchange(request, exchangeLive); }
 
 } // namespace platform

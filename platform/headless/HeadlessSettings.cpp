@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/Settings.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/SettingsFile.h"
 #include "platform/headless/EventLog.h"
 
@@ -44,7 +45,8 @@ namespace platform {
 
 bool openSettingsKey(const std::string&) {
     using namespace headless;
-    keyOpen = !unavailable && (!file || file->open());
+    // A replay reads the record's settings and never the file.
+    keyOpen = runRecorder().value(DoorTag::SETTINGS_OPEN, !runRecorder().replaying() && !unavailable && (!file || file->open())) != 0;
     return keyOpen;
 }
 
@@ -53,9 +55,11 @@ void closeSettingsKey() {
     if (headless::file) headless::file->close();
 }
 
-bool readSettingsValue(const std::string& name, uint32_t& value) {
+namespace {
+
+bool readLive(const std::string& name, uint32_t& value) {
     using namespace headless;
-    if (!keyOpen) return false;
+    if (!keyOpen || runRecorder().replaying()) return false;
     if (file) return file->read(name, value);
     auto found = memory.find(name);
     if (found == memory.end()) return false;
@@ -63,29 +67,51 @@ bool readSettingsValue(const std::string& name, uint32_t& value) {
     return true;
 }
 
-bool writeSettingsValue(const std::string& name, uint32_t value) {
+bool writeLive(const std::string& name, uint32_t value) {
     using namespace headless;
     if (!keyOpen) return false;
-    if (file) {
-        if (!file->write(name, value)) return false;
-    } else {
-        memory[name] = value;
-    }
+    if (file) return file->write(name, value);
+    memory[name] = value;
+    return true;
+}
+
+bool addLive(const std::string& name, uint32_t amount, uint32_t& value) {
+    using namespace headless;
+    if (!keyOpen) return false;
+    if (file) return file->add(name, amount) && file->read(name, value);
+    value = memory[name] += amount;
+    return true;
+}
+
+} // namespace
+
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    uint32_t live = 0;
+    int64_t fields[2] = {readLive(name, live), live};
+    runRecorder().values(DoorTag::SETTINGS_READ, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
+}
+
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    using namespace headless;
+    bool written = runRecorder().value(DoorTag::SETTINGS_WRITE, !runRecorder().replaying() && writeLive(name, value)) != 0;
+    if (!written) return false;
     reportWrite(name, value);
     return true;
 }
 
 bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
-    using namespace headless;
-    if (!keyOpen) return false;
-    if (file) {
-        if (!file->add(name, amount) || !file->read(name, value)) return false;
-    } else {
-        value = memory[name] += amount;
-    }
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && addLive(name, amount, live), live};
+    recorder.values(DoorTag::SETTINGS_ADD, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
     // Reported as a write of the sum: alone, that is the value a write would
     // have given.
-    reportWrite(name, value);
+    headless::reportWrite(name, value);
     return true;
 }
 

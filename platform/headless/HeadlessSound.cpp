@@ -6,8 +6,10 @@
 
 #include "platform/Sound.h"
 #include "platform/Time.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/SoundFormat.h"
 #include "platform/headless/EventLog.h"
+#include "platform/headless/HeadlessClock.h"
 
 namespace headless {
 
@@ -60,7 +62,7 @@ uint32_t durationMs(const Buffer& b) {
 // sounds and slow rates cannot wrap.
 void settle(Buffer& b) {
     if (!b.playing || b.looping) return;
-    const uint64_t elapsed = static_cast<uint32_t>(platform::timeMs() - b.startMs);
+    const uint64_t elapsed = static_cast<uint32_t>(headless::clockMs - b.startMs);
     if (elapsed * b.bytesPerSecond >= static_cast<uint64_t>(b.bytes) * 1000) {
         b.playing = false;
         b.positionMs = 0;
@@ -70,7 +72,7 @@ void settle(Buffer& b) {
 void halt(Buffer& b) {
     settle(b);
     if (b.playing) {
-        const uint32_t elapsed = platform::timeMs() - b.startMs;
+        const uint32_t elapsed = headless::clockMs - b.startMs;
         const uint32_t length = durationMs(b);
         b.positionMs = length ? elapsed % length : 0;
     }
@@ -92,19 +94,16 @@ namespace platform {
 
 using headless::Buffer;
 
-SoundDeviceHandle openSoundDevice() {
+namespace {
+
+SoundDeviceHandle openLive() {
     if (!headless::soundDeviceAvailable) return 0;
     SoundDeviceHandle device = ++headless::lastDevice;
     headless::openDevices.insert(device);
     return device;
 }
 
-void closeSoundDevice(SoundDeviceHandle device) {
-    headless::openDevices.erase(device);
-    std::erase_if(headless::buffers, [device](const auto& entry) { return entry.second.device == device; });
-}
-
-SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId) {
+SoundBuffer createLive(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId) {
     SoundFormat f;
     if (!headless::openDevices.count(device) || !readSoundFormat(format, formatSize, f)) return 0;
     if (bytes < SOUND_BUFFER_MIN_BYTES || bytes > SOUND_BUFFER_MAX_BYTES) return 0;
@@ -118,12 +117,7 @@ SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, u
     return buffer;
 }
 
-bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t) {
-    // Nothing is heard, so the samples are not kept.
-    return samples && headless::find(buffer);
-}
-
-SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice) {
+SoundBuffer duplicateLive(SoundBuffer buffer, SoundVoice voice) {
     Buffer* original = headless::find(buffer);
     if (!original) return 0;
     Buffer copy = *original;
@@ -135,9 +129,7 @@ SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice) {
     return duplicate;
 }
 
-void releaseSoundBuffer(SoundBuffer buffer) { headless::buffers.erase(buffer); }
-
-bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
+bool statusLive(SoundBuffer buffer, uint32_t& status) {
     Buffer* b = headless::find(buffer);
     if (!b) return false;
     headless::settle(*b);
@@ -148,35 +140,71 @@ bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
     return true;
 }
 
+} // namespace
+
+SoundDeviceHandle openSoundDevice() { return runRecorder().soundHandle(DoorTag::SOUND_DEVICE, openLive()); }
+
+void closeSoundDevice(SoundDeviceHandle device) {
+    device = runRecorder().liveSound(device);
+    headless::openDevices.erase(device);
+    std::erase_if(headless::buffers, [device](const auto& entry) { return entry.second.device == device; });
+}
+
+SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.soundHandle(DoorTag::SOUND_BUFFER, createLive(recorder.liveSound(device), format, formatSize, bytes, soundId));
+}
+
+bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t) {
+    // Nothing is heard, so the samples are not kept.
+    bool live = samples && headless::find(runRecorder().liveSound(buffer));
+    return runRecorder().value(DoorTag::SOUND_OK, live) != 0;
+}
+
+SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.soundHandle(DoorTag::SOUND_BUFFER, duplicateLive(recorder.liveSound(buffer), voice));
+}
+
+void releaseSoundBuffer(SoundBuffer buffer) { headless::buffers.erase(runRecorder().liveSound(buffer)); }
+
+bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
+    uint32_t live = 0;
+    int64_t fields[2] = {statusLive(runRecorder().liveSound(buffer), live), live};
+    runRecorder().values(DoorTag::SOUND_STATUS, fields, 2);
+    if (!fields[0]) return false;
+    status = static_cast<uint32_t>(fields[1]);
+    return true;
+}
+
 void playSoundBuffer(SoundBuffer buffer, bool looping) {
-    Buffer* b = headless::find(buffer);
+    Buffer* b = headless::find(runRecorder().liveSound(buffer));
     if (!b) return;
     headless::report(b->soundId, "play", headless::voiceName(b->voice));
     if (b->lost) return; // a lost buffer refuses to play until restored
     headless::settle(*b);
     if (!b->playing) {
         b->playing = true;
-        b->startMs = timeMs() - b->positionMs;
+        b->startMs = headless::clockMs - b->positionMs;
     } else if (b->looping && !looping) {
         // A loop told to play once more finishes the pass it is in.
         const uint32_t length = headless::durationMs(*b);
-        if (length) b->startMs = timeMs() - (timeMs() - b->startMs) % length;
+        if (length) b->startMs = headless::clockMs - (headless::clockMs - b->startMs) % length;
     }
     b->looping = looping;
 }
 
 void stopSoundBuffer(SoundBuffer buffer) {
-    Buffer* b = headless::find(buffer);
+    Buffer* b = headless::find(runRecorder().liveSound(buffer));
     if (!b) return;
     headless::report(b->soundId, "stop", headless::voiceName(b->voice));
     headless::halt(*b);
 }
 
 bool restoreSoundBuffer(SoundBuffer buffer) {
-    Buffer* b = headless::find(buffer);
-    if (!b) return false;
-    b->lost = false;
-    return true;
+    Buffer* b = headless::find(runRecorder().liveSound(buffer));
+    if (b) b->lost = false;
+    return runRecorder().value(DoorTag::SOUND_OK, b != nullptr) != 0;
 }
 
 void setSoundBufferVolume(SoundBuffer, int32_t) {}

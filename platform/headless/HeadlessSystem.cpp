@@ -1,5 +1,6 @@
 // Fixed answers, so that a run does not depend on the machine it runs on.
 #include "platform/System.h"
+#include "platform/common/RunRecorder.h"
 
 namespace platform {
 
@@ -9,7 +10,7 @@ void raiseProcessPriority() {}
 // describes the program that sends it. Nothing the program prints depends
 // on it.
 
-uint32_t processorType() { return 586; }
-uint32_t processorCount() { return 1; }
+uint32_t processorType() { return static_cast<uint32_t>(runRecorder().value(DoorTag::PROCESSOR, 586)); }
+uint32_t processorCount() { return static_cast<uint32_t>(runRecorder().value(DoorTag::PROCESSOR, 1)); }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/Time.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/headless/HeadlessClock.h"
 
 namespace headless {
@@ -21,13 +22,14 @@ int64_t calendarReads = 0;
 
 namespace platform {
 
-uint32_t timeMs() { return headless::clockMs; }
+uint32_t timeMs() { return static_cast<uint32_t>(runRecorder().value(DoorTag::TIME, headless::clockMs)); }
 
 void sleepMs(uint32_t milliseconds) { headless::clockMs += milliseconds; }
 
 int64_t calendarSeconds() {
     ++headless::calendarReads;
-    return headless::CALENDAR_EPOCH + headless::clockMs / 1000 + headless::calendarReads / headless::READS_PER_SECOND;
+    return runRecorder().value(DoorTag::CALENDAR,
+        headless::CALENDAR_EPOCH + headless::clockMs / 1000 + headless::calendarReads / headless::READS_PER_SECOND);
 }
 
 void updateDone() { headless::clockMs += headless::workMs; }

@@ -4,6 +4,7 @@
 
 #include "platform/Keyboard.h"
 #include "platform/common/KeyStateTable.h"
+#include "platform/common/RunRecorder.h"
 
 namespace headless {
 
@@ -35,7 +36,7 @@ const platform::WindowDescription& windowDescription() { return description; }
 void destroyWindow() {
     if (!windowCreated) return;
     windowCreated = false;
-    if (description.procedure) description.procedure(platform::MSG_DESTROY, 0, 0);
+    platform::runRecorder().windowCall(platform::MSG_DESTROY, 0, 0);
 }
 
 void setKeyDown(int virtualKey, bool down) {
@@ -59,24 +60,44 @@ void resetWindow() {
 namespace platform {
 
 bool createMainWindow(const WindowDescription& windowDescription) {
+    RunRecorder& recorder = runRecorder();
     headless::description = windowDescription;
     headless::windowCreated = true;
-    if (windowDescription.procedure) windowDescription.procedure(MSG_CREATE, 0, 0);
+    recorder.setWindowProcedure(windowDescription.procedure);
+    if (recorder.replaying()) return recorder.replayWindowCreated();
+    recorder.windowCall(MSG_CREATE, 0, 0);
+    recorder.recordWindowCreated(true);
     return true;
 }
 
 intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) {
+        recorder.replayDefault(message);
+        return 0;
+    }
     if (message == MSG_CLOSE) headless::destroyWindow();
+    recorder.recordDefaultDone();
     return 0;
 }
 
 bool peekMessage() {
-    if (!headless::queue.empty() || headless::quitPosted) return true;
-    headless::endPass();
-    return false;
+    RunRecorder& recorder = runRecorder();
+    recorder.passBegins();
+    if (recorder.replaying()) {
+        bool waiting = recorder.replayPeek();
+        if (!waiting) headless::endPass();
+        return waiting;
+    }
+    bool waiting = !headless::queue.empty() || headless::quitPosted;
+    if (!waiting) headless::endPass();
+    recorder.recordPeek(waiting);
+    return waiting;
 }
 
-int getMessage(Message& message) {
+namespace {
+
+int getLive(Message& message) {
     if (!headless::queue.empty()) {
         message = headless::queue.front();
         headless::queue.pop_front();
@@ -92,10 +113,25 @@ int getMessage(Message& message) {
     return -1;
 }
 
+} // namespace
+
+int getMessage(Message& message) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) return recorder.replayGet(message);
+    int result = getLive(message);
+    recorder.recordGet(result, message);
+    return result;
+}
+
 intptr_t dispatchMessage(const Message& message) {
+    RunRecorder& recorder = runRecorder();
     intptr_t result = 0;
-    if (headless::windowCreated && headless::description.procedure)
-        result = headless::description.procedure(message.id, message.wParam, message.lParam);
+    if (recorder.replaying()) {
+        result = recorder.replayDispatch(message);
+    } else {
+        if (headless::windowCreated && headless::description.procedure) result = recorder.windowCall(message.id, message.wParam, message.lParam);
+        recorder.recordDispatchDone();
+    }
     headless::endPass();
     return result;
 }
@@ -103,16 +139,19 @@ intptr_t dispatchMessage(const Message& message) {
 void postQuitMessage(int exitCode) {
     headless::quitPosted = true;
     headless::quitCode = exitCode;
+    runRecorder().quitPosted(exitCode);
 }
 
 void invalidateWindow() {}
 void updateWindow() {}
 void validateWindow() {}
 
-bool hasKeyboardFocus() { return headless::focus; }
+bool hasKeyboardFocus() { return runRecorder().value(DoorTag::FOCUS, headless::focus) != 0; }
 
 int16_t asyncKeyState(int virtualKey) {
-    return headless::keys.query(virtualKey);
+    int64_t fields[2] = {virtualKey, headless::keys.query(virtualKey)};
+    runRecorder().values(DoorTag::KEY, fields, 2, 1);
+    return static_cast<int16_t>(fields[1]);
 }
 
 } // namespace platform

@@ -13,6 +13,11 @@
 // one. Reports (dump, shot, trace) are made right after pass PASS ends.
 // After the pass of the last line the window is destroyed, which quits the
 // game; the last line of output is the quit event.
+//
+// --record FILE writes the record of the run when it ends; --replay FILE
+// plays a record instead of a script, printing the run's event lines and
+// then one replayEnd line with the outcome and whether it matches the
+// record's; --verify prints only that line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +28,12 @@
 #include <vector>
 
 #include "platform/Entry.h"
+#include "platform/Record.h"
 #include "platform/Window.h"
 #include "platform/common/FileSystem.h"
+#include "platform/common/CommandLine.h"
+#include "platform/common/RecordFile.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/headless/EventLog.h"
 #include "platform/headless/HeadlessClock.h"
 #include "platform/headless/HeadlessDialogs.h"
@@ -116,9 +125,14 @@ private:
         atEnd = true;
     }
 
-    void report(int pass) { printLine(platform::gameStateReport(pass)); }
+    // Reports only look: what they read is no input of the game's.
+    void report(int pass) {
+        platform::RunRecorder::Unrecorded unrecorded;
+        printLine(platform::gameStateReport(pass));
+    }
 
     void runReport(const Line& line, int ended) {
+        platform::RunRecorder::Unrecorded unrecorded;
         const std::string& command = line.words[0];
         if (command == "dump") {
             report(ended);
@@ -237,19 +251,51 @@ private:
     intptr_t mouse = 0; // position of the last move, carried by button messages
 };
 
-int usage() {
-    std::fputs("usage: didavav-headless [--start-time MS] [--work-ms MS] [--no-directsound]\n"
-               "                        [--settings FILE | --settings-unavailable] [--http-missing] SCRIPT\n"
-               "SCRIPT - reads the script from standard input as it comes.\n",
-        stderr);
-    return 2;
-}
-
-bool readMilliseconds(const char* text, uint32_t& value) {
+bool readMilliseconds(const std::string& text, uint32_t& value) {
     int64_t v = 0;
-    if (!text || !headless::parseNumber(text, v) || v > 0xFFFFFFFF) return false;
+    if (!platform::CommandLine::parseInteger(text, 0, 0xFFFFFFFF, v)) return false;
     value = static_cast<uint32_t>(v);
     return true;
+}
+
+std::string outcomeLine(const platform::RunRecorder& recorder) {
+    platform::GameOutcome outcome = recorder.outcome();
+    auto boolean = [](bool b) { return b ? "true" : "false"; };
+    return "{\"event\": \"replayEnd\", \"passes\": " + std::to_string(recorder.passes()) + ", \"bestScore\": " + std::to_string(outcome.bestScore) +
+        ", \"score\": " + std::to_string(outcome.score) + ", \"level\": " + std::to_string(outcome.level) +
+        ", \"gameFinished\": " + boolean(outcome.gameFinished) + ", \"matches\": " + boolean(recorder.matches()) + "}";
+}
+
+// Replays a record: the event lines the run printed, then how it ended.
+// Exit status 2 when the record cannot be replayed here at all.
+int replay(const std::string& path, bool verify) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    platform::RecordFile file;
+    if (platform::RecordFile::readFile(path, bytes, error) && platform::RecordFile::decode(bytes.data(), bytes.size(), file, error)) {
+        if (file.programVersion != platform::RecordFile::runningVersion())
+            error = "it was made by version " + file.programVersion + " of the game; this is version " + platform::RecordFile::runningVersion();
+        else if (file.resourceDigest != platform::RecordFile::runningResourceDigest())
+            error = "it was made by a program with other resources";
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "didavav-headless: cannot replay %s: %s\n", path.c_str(), error.c_str());
+        return 2;
+    }
+    platform::RunRecorder& recorder = platform::runRecorder();
+    recorder.startReplay(std::move(file));
+    if (verify) headless::eventSink = [](const std::string&) {};
+    int nextPass = 0;
+    headless::passEnded = [&nextPass] { headless::eventPass = nextPass++; };
+    headless::passEnded();
+    int exitCode = platform::gameMain();
+    headless::passEnded = nullptr;
+    auto event = headless::startEvent("quit");
+    headless::emitEvent(event.number("exitCode", exitCode));
+    printLine(outcomeLine(recorder));
+    if (!recorder.divergence().empty()) std::fprintf(stderr, "didavav-headless: the replay left its record at %s\n", recorder.divergence().c_str());
+    if (verify) return recorder.matches() ? 0 : 1;
+    return 0;
 }
 
 } // namespace
@@ -257,35 +303,59 @@ bool readMilliseconds(const char* text, uint32_t& value) {
 int main(int argc, char** argv) {
     // Reports and frames are compared byte for byte across platforms.
     platform::fs::useBinaryStandardStreams();
-    std::string scriptPath;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (std::strcmp(arg, "--start-time") == 0) {
-            if (!readMilliseconds(value, headless::clockMs)) return usage();
-            ++i;
-        } else if (std::strcmp(arg, "--work-ms") == 0) {
-            if (!readMilliseconds(value, headless::workMs)) return usage();
-            ++i;
-        } else if (std::strcmp(arg, "--no-directsound") == 0) {
-            headless::soundDeviceAvailable = false;
-        } else if (std::strcmp(arg, "--settings") == 0) {
-            if (!value) return usage();
-            headless::useSettingsFile(value);
-            ++i;
-        } else if (std::strcmp(arg, "--settings-unavailable") == 0) {
-            headless::setSettingsUnavailable(true);
-        } else if (std::strcmp(arg, "--http-missing") == 0) {
-            headless::httpMissing = true;
-        } else if (arg[0] == '-' && arg[1] != '\0') {
-            return usage();
-        } else if (scriptPath.empty()) {
-            scriptPath = arg;
-        } else {
-            return usage();
+    platform::runRecorder().outcomeSource = platform::gameOutcome;
+    platform::CommandLine line("didavav-headless", "Plays Solvind Didavav ED from a script on a virtual clock and reports what happens as JSON lines.\n"
+                                                   "SCRIPT - reads the script from standard input as it comes.",
+        {
+            {"start-time", "MS", "the virtual clock's start"},
+            {"work-ms", "MS", "virtual time every game update costs"},
+            {"no-directsound", "", "no sound device: the wave player plays"},
+            {"settings", "FILE", "keep the settings in FILE"},
+            {"settings-unavailable", "", "the settings cannot be opened"},
+            {"http-missing", "", "the HTTP library cannot be loaded"},
+            {"record", "FILE", "write the record of the run to FILE at its end"},
+            {"best-record", "FILE", "write the record of the run up to the end of its best game to FILE"},
+            {"replay", "FILE", "replay the record FILE instead of a script"},
+            {"verify", "", "with --replay: print only the outcome; exit 0 if it matches, 1 if not"},
+        },
+        "SCRIPT", 1);
+    std::string error;
+    if (!line.parse(argc, argv, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (line.wantsHelp()) return std::fputs(line.helpText().c_str(), stdout), 0;
+    if (line.wantsVersion()) return std::fputs(line.versionText().c_str(), stdout), 0;
+
+    if (line.has("replay")) {
+        // A record holds the whole run: nothing else may shape it.
+        for (const char* other :
+            {"start-time", "work-ms", "no-directsound", "settings", "settings-unavailable", "http-missing", "record", "best-record"})
+            if (line.has(other)) return std::fprintf(stderr, "%s\n", line.errorLine(std::string("--replay takes no --") + other).c_str()), 2;
+        if (!line.operands().empty()) return std::fprintf(stderr, "%s\n", line.errorLine("--replay takes no script").c_str()), 2;
+        return replay(line.value("replay"), line.has("verify"));
+    }
+    if (line.has("verify")) return std::fprintf(stderr, "%s\n", line.errorLine("--verify goes with --replay").c_str()), 2;
+    if ((line.has("start-time") && !readMilliseconds(line.value("start-time"), headless::clockMs)) ||
+        (line.has("work-ms") && !readMilliseconds(line.value("work-ms"), headless::workMs))) {
+        std::fprintf(stderr, "%s\n", line.errorLine("a time is a whole number of milliseconds").c_str());
+        return 2;
+    }
+    if (line.has("no-directsound")) headless::soundDeviceAvailable = false;
+    if (line.has("settings")) headless::useSettingsFile(line.value("settings"));
+    if (line.has("settings-unavailable")) headless::setSettingsUnavailable(true);
+    if (line.has("http-missing")) headless::httpMissing = true;
+    if (line.operands().empty()) {
+        std::fprintf(stderr, "%s\n", line.errorLine("no script").c_str());
+        return 2;
+    }
+    std::string scriptPath = line.operands()[0];
+    for (const char* option : {"record", "best-record"}) {
+        if (line.has(option) && !platform::RecordFile::canWrite(line.value(option), error)) {
+            std::fprintf(stderr, "didavav-headless: %s\n", error.c_str());
+            return 2;
         }
     }
-    if (scriptPath.empty()) return usage();
 
     std::ifstream file;
     if (scriptPath != "-") {
@@ -296,11 +366,28 @@ int main(int argc, char** argv) {
         }
     }
     Runner runner(scriptPath == "-" ? std::cin : file);
+    platform::runRecorder().startRecording();
     headless::passEnded = [&runner] { runner.boundary(); };
     runner.boundary();
     int exitCode = platform::gameMain();
     headless::passEnded = nullptr;
     auto event = headless::startEvent("quit");
     headless::emitEvent(event.number("exitCode", exitCode));
+    if (line.has("record")) {
+        std::string path = line.value("record");
+        if (!platform::RecordFile::writeFile(path, platform::runRecorder().wholeRun().encode(), error)) {
+            std::fprintf(stderr, "didavav-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (line.has("best-record")) {
+        std::vector<uint8_t> best = platform::bestGameRecord();
+        if (best.empty()) {
+            std::fprintf(stderr, "didavav-headless: no game of this run finished with a score; %s not written\n", line.value("best-record").c_str());
+        } else if (!platform::RecordFile::writeFile(line.value("best-record"), best, error)) {
+            std::fprintf(stderr, "didavav-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
     return exitCode;
 }

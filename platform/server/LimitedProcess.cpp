@@ -88,10 +88,11 @@ LimitedRun runLimited(const std::string& program, const std::vector<std::string>
     }
     close(out[0]);
 
-    // The output closed; give the program what is left of its time to exit.
+    // The output closed (or time ran out): the program gets what is left of
+    // its time to exit, then the whole group is killed.
     int status = 0;
     for (;;) {
-        pid_t done = waitpid(child, &status, run.timedOut ? WNOHANG : WNOHANG);
+        pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (done < 0 && errno != EINTR) break;
         if (run.timedOut || nowMs() >= deadline) {

@@ -1,11 +1,21 @@
-// The page keeps no list of finished games and shows the game's own motion;
-// the browser's own settings are the player's comforts here.
+// The page keeps no list of finished games; the artwork stands still when
+// the player has asked the browser for less motion.
+#include <emscripten.h>
+
 #include "platform/Comforts.h"
+
+namespace {
+
+// clang-format off
+EM_JS(int, web_reduced_motion, (), { return didavavWeb.reducedMotion(); });
+// clang-format on
+
+} // namespace
 
 namespace platform {
 
 void reportFinishedGame(const FinishedGame&) {}
 
-bool reducedMotion() { return false; }
+bool reducedMotion() { return web_reduced_motion() != 0; }
 
 } // namespace platform

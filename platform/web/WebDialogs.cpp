@@ -63,8 +63,9 @@ EM_JS(void, web_clear_dialog_commands, (), { didavavWeb.clearDialogCommands(); }
 // the wait is short whatever happens.
 EM_ASYNC_JS(void, web_let_page_draw, (), {
     await new Promise(function (resolve) {
-        var timer = setTimeout(resolve, 50);
-        requestAnimationFrame(function () { clearTimeout(timer); setTimeout(resolve, 0); });
+        var done = function () { if (!didavavWeb.closed) resolve(); };
+        var timer = setTimeout(done, 50);
+        requestAnimationFrame(function () { clearTimeout(timer); setTimeout(done, 0); });
     });
 });
 // clang-format on

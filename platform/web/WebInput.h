@@ -37,8 +37,6 @@ int virtualKeyOfCode(const std::string& code);
 
 class WebInput {
 public:
-    virtual ~WebInput() = default;
-
     // A move of the pointer, (x, y) in back-buffer pixels. Moves off the
     // play field reach nobody.
     void mouseMove(int x, int y, bool onField, uint32_t domButtons, uint32_t modifiers);

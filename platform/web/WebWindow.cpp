@@ -74,7 +74,7 @@ EM_ASYNC_JS(void, web_wait_for_event, (int ms), {
 });
 
 EM_ASYNC_JS(void, web_yield, (), {
-    await new Promise(function (resolve) { setTimeout(resolve, 0); });
+    await new Promise(function (resolve) { setTimeout(function () { if (!didavavWeb.closed) resolve(); }, 0); });
 });
 // clang-format on
 
@@ -130,6 +130,15 @@ void yieldIfBusy() {
 }
 
 } // namespace web
+
+// The page is going away (its tab closes, another page replaces it): the
+// window closes as its close box would close it, at once, so the game
+// saves what it keeps before the page is gone. The game's loop is never
+// woken again after this; a page brought back from the browser's cache
+// starts afresh.
+extern "C" EMSCRIPTEN_KEEPALIVE void didavav_page_closing() {
+    if (windowAlive && procedure) procedure(platform::MSG_CLOSE, 0, 0);
+}
 
 namespace platform {
 

@@ -37,17 +37,21 @@ var didavavWeb = (function () {
     web.wakers = [];
     wakers.forEach(function (resolve) { resolve(); });
   };
-  // Resolves after `ms`, or earlier when an event arrives.
+  // Resolves after `ms`, or earlier when an event arrives. Once the page
+  // has closed the game, its waits never end.
   web.waitForEvent = function (ms) {
     return new Promise(function (resolve) {
-      var timer = setTimeout(resolve, ms);
-      web.wakers.push(function () { clearTimeout(timer); resolve(); });
+      if (web.closed) return;
+      var timer = setTimeout(function () { if (!web.closed) resolve(); }, ms);
+      web.wakers.push(function () { clearTimeout(timer); if (!web.closed) resolve(); });
     });
   };
   // The frame pacing: short waits on a timer; the picture itself is put on
   // the screen by the next animation frame.
   web.sleep = function (ms) {
-    return new Promise(function (resolve) { setTimeout(resolve, ms); });
+    return new Promise(function (resolve) {
+      setTimeout(function () { if (!web.closed) resolve(); }, ms);
+    });
   };
 
   // --- the canvas -----------------------------------------------------------
@@ -421,8 +425,10 @@ var didavavWeb = (function () {
       var next = (at + (event.shiftKey ? -1 : 1) + focusable.length) % focusable.length;
       if (focusable[next]) focusable[next].node.focus();
     } else if (event.key === "Enter") {
+      // Enter presses the focused button, else the default one.
       event.preventDefault();
-      if (!event.repeat) command(dialog, dialog.defaultId);
+      var focused = dialog.controls.find(function (c) { return c.node === document.activeElement && c.node.tagName === "BUTTON"; });
+      if (!event.repeat) command(dialog, focused ? focused.template.id : dialog.defaultId);
     } else if (event.key === "Escape") {
       event.preventDefault();
       if (!event.repeat) command(dialog, 2);
@@ -767,7 +773,16 @@ var didavavWeb = (function () {
       if (timer) clearTimeout(timer);
       var text = error && error.name === "AbortError" ? "no reply in time" : String(error && error.message || error);
       return { ok: false, error: text };
+    }).then(function (result) {
+      // A game the page has closed meanwhile is never woken again.
+      return web.closed ? new Promise(function () {}) : result;
     });
+  };
+
+  var lessMotion = null;
+  web.reducedMotion = function () {
+    if (!lessMotion && typeof matchMedia === "function") lessMotion = matchMedia("(prefers-reduced-motion: reduce)");
+    return lessMotion && lessMotion.matches ? 1 : 0;
   };
 
   web.state = function () {
@@ -793,6 +808,16 @@ var didavavWeb = (function () {
     window.addEventListener("focus", function () { web.post([6, 1]); });
     window.addEventListener("blur", function () { web.post([6, 0]); });
     window.addEventListener("resize", layout);
+    // Leaving the page closes the game's window, so the game keeps its
+    // play time; a page the browser brings back from its cache starts anew.
+    window.addEventListener("pagehide", function () {
+      if (web.closed || web.gameEnded) return;
+      web.closed = true;
+      try { Module._didavav_page_closing(); } catch (e) { /* the page goes anyway */ }
+    });
+    window.addEventListener("pageshow", function (event) {
+      if (event.persisted && web.closed) location.reload();
+    });
     document.addEventListener("fullscreenchange", layout);
     // The first click or key anywhere on the page may start the sound.
     ["mousedown", "keydown", "touchstart", "pointerdown"].forEach(function (name) {

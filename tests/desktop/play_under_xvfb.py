@@ -4,8 +4,13 @@ input (xdotool) and checks screenshots taken from the X server, the
 settings file it leaves, and the sound it writes through SDL's disk audio
 driver. Every wait is bounded; Xvfb and the game are always cleaned up.
 
-usage: play_under_xvfb.py <path to didavav> <resources folder> <path to close_box>
+Every game played is recorded (--record) and its record verified by
+didavav-headless --replay --verify; one record is also watched in the
+window (--replay).
+
+usage: play_under_xvfb.py <path to didavav> <resources folder> <path to close_box> <path to didavav-headless>
 """
+import json
 import os
 import shutil
 import signal
@@ -16,6 +21,10 @@ import sys
 import tempfile
 import threading
 import time
+
+# The play field's geometry, as the game's header has it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
+import geometry  # noqa: E402
 
 FIELD_W, FIELD_H, MENU_H = 420, 300, 20
 SCREEN_W, SCREEN_H = 1280, 1024
@@ -167,9 +176,9 @@ class Session:
             raise Failure("xdotool %s: %s" % (" ".join(args), result.stderr.strip()))
         return result.stdout
 
-    def start_game(self):
+    def start_game(self, *options):
         self.log = open(os.path.join(self.workdir, "game-%d.log" % (self.shots,)), "w")
-        self.game = subprocess.Popen([self.program], env=self.env(), stdout=self.log, stderr=self.log)
+        self.game = subprocess.Popen([self.program, *options], env=self.env(), stdout=self.log, stderr=self.log)
 
         def window():
             if self.game.poll() is not None:
@@ -328,7 +337,7 @@ def english_menu(session):
 def find_grass_cell(screen, grass):
     for row in range(3, 10):
         for column in range(0, 12):
-            x, y = 7 + column * 25, 8 + row * 25
+            x, y = geometry.MAP_ORIGIN_X + column * geometry.CELL_SIZE, geometry.MAP_ORIGIN_Y + row * geometry.CELL_SIZE
             if screen.matches(grass, 0, 0, 25, 25, x, y) > 0.95:
                 return x, y
     return None
@@ -341,6 +350,43 @@ def audio_after(path, offset):
     return len(data), sum(1 for b in data if b != 0)
 
 
+def verify(headless, record, what):
+    """The record of a game played in the window, with real time and real
+    input, replays headless to the outcome the window saw."""
+    check(os.path.exists(record), what + ": the record is written")
+    result = subprocess.run([headless, "--replay", record, "--verify"], capture_output=True, text=True, timeout=120)
+    check(result.returncode == 0, "%s: the record verifies headless (%d: %s %s)" %
+          (what, result.returncode, result.stdout.strip(), result.stderr.strip()))
+    return json.loads(result.stdout)
+
+
+def watch(session, record, outcome):
+    """Watching a record in the window: it plays on its own, faster with the
+    right arrow, ignores the mouse, opens no page, keeps no settings, and
+    the program ends when the record does."""
+    config = os.path.join(session.workdir, "watch-config")
+    os.makedirs(config)
+    session.config, kept = config, session.config
+    try:
+        session.start_game("--replay", record, "--scale", "1", "--mute")
+        check(session.scale == 1, "--scale 1 starts the window at the game's own size")
+        wait_for(lambda: dialog_shown(session.shot("watch-rules")), 20, "the recorded rules dialog")
+        check(True, "the record's rules dialog shows while it is watched")
+        for _ in range(5):
+            session.key("Right")  # 32 times as fast
+        session.click_field(381, 55)  # a click of the watcher's is no input of the game's
+        try:
+            code = session.game.wait(timeout=90)
+        except subprocess.TimeoutExpired:
+            raise Failure("watching the record did not end by itself")
+        session.game = None
+        check(code == 0, "the watched record ends the program with exit code 0")
+        check(not os.path.exists(os.path.join(config, "didavav")), "watching a record keeps no settings")
+    finally:
+        session.config = kept
+    check(outcome["matches"], "the watched record is the one verified")
+
+
 def loudest(path):
     """The largest sample of the disk driver's output (floats; a muted
     sample may be written as minus zero)."""
@@ -350,13 +396,14 @@ def loudest(path):
     return max((abs(v) for v in struct.unpack("<%df" % count, data[:count * 4])), default=0.0)
 
 
-def play(session, resources, close_box):
+def play(session, resources, close_box, headless):
     palette = read_palette(os.path.join(resources, "palette.gpl"))
     frame = Art(os.path.join(resources, "art", "playfield.png"))
     title = Art(os.path.join(resources, "art", "screens", "titlebg.png"))
     grass = Art(os.path.join(resources, "art", "tiles", "tile00.png"))
 
-    session.start_game()
+    first_record = os.path.join(session.workdir, "first.didavav-record")
+    session.start_game("--record", first_record)
     check(session.run("xdotool", "getwindowname", session.window_id).stdout.strip() == TITLE, "the window's title")
     screen = wait_for(lambda: (lambda s: s if dialog_shown(s) else None)(session.shot("rules")), 10, "the rules")
     check(True, "the rules are shown at the first start")
@@ -380,7 +427,7 @@ def play(session, resources, close_box):
         s = session.shot("offer")
         return s if changed(empty_slot, s, 370, 174, 390, 192) > 0.2 else None
     before = wait_for(offered, 8, "a deflector offered")
-    session.click_field(380, 183)
+    session.click_field(geometry.TRAY_X, geometry.TRAY_Y)
     time.sleep(0.5)
     taken = session.shot("taken")
     check(changed(before, taken, 370, 174, 390, 192) > 0.2, "a click takes the offered deflector")
@@ -394,7 +441,7 @@ def play(session, resources, close_box):
           placed.matches(grass, 0, 0, 25, 25, cell[0], cell[1]) < 0.95, "the deflector is placed on the grass cell")
 
     before_mast = session.shot("before-mast")
-    session.click_field(381, 55)
+    session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
     time.sleep(1.5)
     # Whatever the placing sounded like is over by now; what is written from
     # here on is the transmission loop.
@@ -403,7 +450,7 @@ def play(session, resources, close_box):
     check(changed(before_mast, pulses, 200, 8, 340, 34) > 0.02, "pulses travel along the top row after the mast click")
     wait_for(lambda: audio_after(session.audio, audio_mark)[1] > 1000, 5, "sound after the mast click")
     check(True, "the transmission loop comes out through the audio device after the mast click")
-    session.click_field(381, 55)  # a second click speeds the signal up
+    session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)  # a second click speeds the signal up
 
     # The menu with the mouse: "Spel" opens its popup under the strip.
     s = session.scale
@@ -422,6 +469,8 @@ def play(session, resources, close_box):
     wait_for(lambda: session.shot("ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60, "the end of the game")
     check(True, "the signal runs until the game ends")
     session.close_game()
+    outcome = verify(headless, first_record, "a game played to its end, closed with Alt-F4")
+    check(outcome["gameFinished"] and outcome["passes"] > 100, "the record covers the whole game (%s)" % outcome)
 
     settings = os.path.join(session.config, "didavav", "settings.ini")
     check(os.path.exists(settings), "the settings file is in the XDG config directory")
@@ -434,12 +483,15 @@ def play(session, resources, close_box):
     check(values.get("time", 0) > 0, "the play time is stored (%d ms)" % values.get("time", 0))
     check(values.get("hasDisplayedInstructions") == 1, "the rules are marked as shown")
 
-    session.start_game()
+    second_record = os.path.join(session.workdir, "second.didavav-record")
+    session.start_game("--record", second_record)
     time.sleep(1.5)
     second = session.shot("second-start")
     check(not dialog_shown(second) and second.matches(title, 0, 0, FIELD_W, FIELD_H, 0, 0) > 0.5,
           "a second start goes straight to the title")
     session.close_game(close_box)
+    verify(headless, second_record, "a run closed with the close box")
+    watch(session, first_record, outcome)
 
 
 def highlight_around(screen, x, y, width):
@@ -568,15 +620,29 @@ def no_display(program, workdir):
         raise Failure("without a display didavav kept running")
     check(result.returncode != 0 and "didavav: no display" in result.stderr,
           "without a display it says so and ends with a non-zero code")
+    # The command line needs no display: help and version print and end, a
+    # wrong option or a record that cannot be watched is one line and 2.
+    bad = os.path.join(workdir, "not-a-record")
+    with open(bad, "wb") as f:
+        f.write(b"hello")
+    for args, code, out, err in ((["--help"], 0, "--replay FILE", ""), (["--version"], 0, "didavav 1.0", ""),
+                                 (["--bogus"], 2, "", "unknown option '--bogus'"), (["--scale", "0"], 2, "", "--scale"),
+                                 (["--replay", bad], 2, "", "not a record of this game")):
+        result = subprocess.run([program, *args], env=env, capture_output=True, text=True, timeout=10)
+        check(result.returncode == code and out in result.stdout and err in result.stderr and
+              result.stderr.count("\n") == (1 if err else 0),
+              "without a display, %s: exit %d (%d, %r)" % (" ".join(args), code, result.returncode, result.stderr))
 
 
-def signals_end_it(session):
-    """SIGTERM and SIGINT end the game cleanly, even while a dialog waits."""
+def signals_end_it(session, headless):
+    """SIGTERM and SIGINT end the game cleanly, even while a dialog waits,
+    and the run's record is written."""
     settings = os.path.join(session.config, "didavav", "settings.ini")
     for sig, state in ((signal.SIGTERM, "the rules"), (signal.SIGINT, "the title")):
         if state == "the rules" and os.path.exists(settings):
             os.remove(settings)  # the rules are shown at the first start
-        session.start_game()
+        record = os.path.join(session.workdir, "%s.didavav-record" % sig.name)
+        session.start_game("--record", record)
         if state == "the rules":
             wait_for(lambda: dialog_shown(session.shot("rules-before-signal")), 10, "the rules")
         else:
@@ -588,6 +654,7 @@ def signals_end_it(session):
             raise Failure("didavav did not end on %s during %s" % (sig.name, state))
         check(code == 0, "%s during %s ends the game with exit code 0" % (sig.name, state))
         session.game = None
+        verify(headless, record, "a run ended by %s during %s" % (sig.name, state))
 
 
 class TricklingServer:
@@ -646,9 +713,9 @@ def exchange_gives_way(session, resources, close_box):
             # the mast send at once and fast, and wait for the title again.
             session.click_field(210, 150)
             time.sleep(1.0)
-            session.click_field(381, 55)
+            session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
             time.sleep(0.5)
-            session.click_field(381, 55)
+            session.click_field(geometry.MAST_TOP_X, geometry.MAST_TOP_Y)
             wait_for(lambda: session.shot("exchange-ending").matches(frame, 0, 270, 150, 30, 0, 270) < 0.5, 60,
                      "the end of the game")
             time.sleep(4.0)
@@ -684,10 +751,10 @@ def exchange_gives_way(session, resources, close_box):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    program, resources, close_box = (os.path.abspath(a) for a in sys.argv[1:4])
+    program, resources, close_box, headless = (os.path.abspath(a) for a in sys.argv[1:5])
     for tool in ("Xvfb", "xdotool", "import", "convert", "identify"):
         if not shutil.which(tool):
             print("missing tool:", tool)
@@ -697,10 +764,10 @@ def main():
     try:
         no_display(program, workdir)
         session.start_xvfb()
-        play(session, resources, close_box)
+        play(session, resources, close_box, headless)
         keyboard_play(session, resources)
         view_menu(session)
-        signals_end_it(session)
+        signals_end_it(session, headless)
         exchange_gives_way(session, resources, close_box)
     except (Failure, subprocess.TimeoutExpired) as error:
         print("FAILED:", error, "(screenshots and logs in %s)" % workdir, flush=True)

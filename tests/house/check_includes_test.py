@@ -35,6 +35,8 @@ CASES = [
     ("platform/headless/Http.cpp", '#include "game/Game.h"', "which platform/headless may not include"),
     ("platform/common/Curl.cpp", '#include "platform/desktop/Video.h"', "which platform/common may not include"),
     ("platform/desktop/Video.cpp", '#include "platform/win32/Video.h"', "which platform/desktop may not include"),
+    ("platform/console/Pad.cpp", '#include "platform/common/Curl.h"', None),
+    ("platform/console/Pad.cpp", '#include "game/Game.h"', "which platform/console may not include"),
     ("app/Main.cpp", "#include <SDL.h>", "system header"),
     ("online/Http.cpp", "#include <curl/curl.h>", "system header"),
     ("gfx/Screen.cpp", "#include <imgui.h>", "system header"),

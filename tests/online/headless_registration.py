@@ -19,6 +19,9 @@ import time
 import unittest
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "record"))
+import records  # noqa: E402
+
 HEADLESS = None
 RUNNER = os.environ.get("DIDAVAV_RUNNER", "").split()
 KEY = bytes.fromhex("5AC30F9621E87D44")
@@ -86,15 +89,34 @@ class HeadlessRegistration(unittest.TestCase):
                    DIDAVAV_HTTP_TIMEOUT_SECONDS=str(timeout_seconds))
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
             script.write(SCRIPT.format(user=user, password=PASSWORD))
+        record = script.name + ".record"
         try:
-            run = subprocess.run([*RUNNER, HEADLESS, "--settings-unavailable", *options, script.name],
+            run = subprocess.run([*RUNNER, HEADLESS, "--settings-unavailable", "--record", record, *options, script.name],
                                  capture_output=True, text=True, timeout=120, env=env)
+            self.check_record(record, run.stdout, env)
         finally:
             os.unlink(script.name)
+            if os.path.exists(record):
+                os.unlink(record)
         output = run.stdout + run.stderr
         self.assertNotIn(PASSWORD, output, "the password must never be printed")
         lines = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
         return [line for line in lines if line.get("event") not in (None, "sound")], lines
+
+    def check_record(self, record, stdout, env):
+        """The run's record keeps no password, and replays, with the server's
+        replies from the record and without the server, to the same events."""
+        inputs = records.read(record).inputs
+        self.assertNotIn(PASSWORD.encode(), inputs, "the password must never be recorded")
+        posts = len(self.server.requests)
+        # The server's address comes from the environment, as in the run.
+        replay = subprocess.run([*RUNNER, HEADLESS, "--replay", record], capture_output=True, text=True, timeout=120, env=env)
+        self.assertEqual(replay.returncode, 0, replay.stderr)
+        run_events = [line for line in stdout.splitlines() if line.startswith('{"event"')]
+        lines = replay.stdout.splitlines()
+        self.assertEqual(lines[:-1], run_events, "the replay prints the run's events")
+        self.assertTrue(json.loads(lines[-1])["matches"], lines[-1] + replay.stderr)
+        self.assertEqual(len(self.server.requests), posts, "a replay sends nothing")
 
     def url(self, path):
         return "http://%s/%s" % (self.address, path)

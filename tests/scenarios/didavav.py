@@ -5,6 +5,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 # The play field's geometry, as the game's header has it.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
@@ -53,10 +54,20 @@ class Runner:
     every state and event read so far is kept."""
 
     def __init__(self, binary, *options):
+        # With DIDAVAV_REPLAY_CHECK set every run is recorded, and replayed
+        # when it ends: the replay must print the run's event lines, byte
+        # for byte, and find the record's outcome.
+        self.binary = binary
+        self.record = None
+        if os.environ.get("DIDAVAV_REPLAY_CHECK"):
+            handle, self.record = tempfile.mkstemp(suffix=".didavav-record")
+            os.close(handle)
+            options = ("--record", self.record, *options)
         self.process = subprocess.Popen([binary, *options, "-"], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True, encoding="utf-8")
         self.next = 0
         self.events = []
+        self.event_lines = []
         self.closed = False
 
     def send(self, pass_, *command):
@@ -71,6 +82,7 @@ class Runner:
             record = json.loads(line)
             if "event" in record:
                 self.events.append(record)
+                self.event_lines.append(line)
             else:
                 return record
 
@@ -117,10 +129,26 @@ class Runner:
                 record = json.loads(line)
                 check("event" in record, "a report after the end")
                 self.events.append(record)
+                self.event_lines.append(line)
             self.process.wait(timeout=60)
             self.closed = True
             check(self.process.returncode == 0, f"exit status {self.process.returncode}")
+            if self.record:
+                self._check_replay()
         return self.events
+
+    def _check_replay(self):
+        try:
+            replay = subprocess.run([self.binary, "--replay", self.record], capture_output=True, text=True,
+                                    encoding="utf-8", timeout=120)
+        finally:
+            os.unlink(self.record)
+        check(replay.returncode == 0, f"replay exit status {replay.returncode}: {replay.stderr}")
+        lines = replay.stdout.splitlines(keepends=True)
+        check(lines, "the replay printed nothing")
+        check(lines[:-1] == self.event_lines, "the replay prints the run's event lines, byte for byte")
+        end = json.loads(lines[-1])
+        check(end["event"] == "replayEnd" and end["matches"], f"the replay ends as the run did: {lines[-1]} {replay.stderr}")
 
     def events_of(self, kind, **members):
         return [e for e in self.events if e["event"] == kind and all(e.get(k) == v for k, v in members.items())]

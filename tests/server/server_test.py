@@ -27,6 +27,59 @@ PASSWORD = "hemligt1"
 CLUSTER = None
 
 
+class MailSink:
+    """Just enough of an SMTP server to take one message."""
+
+    def __init__(self):
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        self.message = {}
+        self.done = threading.Event()
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        connection, _ = self.listener.accept()
+        f = connection.makefile("rb")
+        connection.sendall(b"220 sink ESMTP\r\n")
+        while True:
+            line = f.readline().decode("latin-1")
+            if not line:
+                break
+            word = line[:4].upper()
+            if word in ("EHLO", "HELO"):
+                connection.sendall(b"250 sink\r\n")
+            elif word == "MAIL":
+                self.message["from"] = line.split(":", 1)[1].strip()
+                connection.sendall(b"250 ok\r\n")
+            elif word == "RCPT":
+                self.message["to"] = line.split(":", 1)[1].strip()
+                connection.sendall(b"250 ok\r\n")
+            elif word == "DATA":
+                connection.sendall(b"354 go on\r\n")
+                data = []
+                while True:
+                    part = f.readline().decode("utf-8")
+                    if part in (".\r\n", ""):
+                        break
+                    data.append(part)
+                self.message["data"] = "".join(data)
+                connection.sendall(b"250 taken\r\n")
+                self.done.set()
+            elif word == "QUIT":
+                connection.sendall(b"221 bye\r\n")
+                break
+            else:
+                connection.sendall(b"502 no\r\n")
+        connection.close()
+
+    def wait(self):
+        self.done.wait(60)
+        return self.message
+
+    def close(self):
+        self.listener.close()
+
+
 class Backend:
     """Each test gets a database of its own."""
     counter = 0
@@ -235,6 +288,24 @@ class ServerCases:
         status, page = v.submit(path.split("?")[0], {"token": path.split("token=")[1], "password": "tredje-1", "password2": "tredje-1"}, form_path=path)
         self.assertEqual(status, 410)
         self.assertIn("gäller inte", page)
+
+    def test_reset_link_goes_out_by_mail(self):
+        self.add_user("anna@example.se")
+        sink = MailSink()
+        s = self.server("--smtp", "smtp://127.0.0.1:%d" % sink.port, "--mail-from", "poang@example.se",
+                        "--public-url", "http://poang.example.se/")
+        status, _ = Visitor(s.url).submit("/getpass.asp", {"mail": "Anna@Example.se"})
+        self.assertEqual(status, 200)
+        message = sink.wait()
+        self.assertEqual((message["from"], message["to"]), ("<poang@example.se>", "<anna@example.se>"))
+        self.assertIn("Subject: =?UTF-8?B?", message["data"])
+        self.assertRegex(message["data"], r"http://poang\.example\.se/nytt-losenord/\?token=[0-9a-f]{64}")
+        deadline = time.time() + 10
+        while "reset mail sent to #" not in s.log() and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertIn("reset mail sent to #", s.log())
+        self.assertNotIn("token=", s.log())
+        sink.close()
 
     def test_markup_and_sql_in_every_field(self):
         s = self.server("--user-rate", "0", "--address-rate", "0")

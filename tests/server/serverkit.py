@@ -48,18 +48,21 @@ def free_port():
 
 class Server:
     """One didavav-server process, listening on a free loopback port."""
+    started = 0
 
     def __init__(self, binary, database, *options, env=None, log_dir=None):
         self.binary, self.database, self.options = binary, database, list(options)
         self.env = dict(os.environ if env is None else env)
         for name in ("http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"):
             self.env.pop(name, None)
-        self.log_path = os.path.join(log_dir or tempfile.mkdtemp(prefix="didavav-log-"), "server-%d.log" % id(self))
+        # A name of its own: a reused name would show another server's port.
+        Server.started += 1
+        self.log_path = os.path.join(log_dir or tempfile.mkdtemp(prefix="didavav-log-"), "server-%d-%d.log" % (os.getpid(), Server.started))
         self.process = None
         self.port = None
 
     def start(self, timeout=60):
-        self.log_file = open(self.log_path, "ab")
+        self.log_file = open(self.log_path, "wb")
         self.process = subprocess.Popen(
             [self.binary, "--database", self.database, "--listen", "127.0.0.1:0", *self.options],
             stdin=subprocess.DEVNULL, stdout=self.log_file, stderr=self.log_file, env=self.env)

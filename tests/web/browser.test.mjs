@@ -3,9 +3,10 @@
 // loopback. Usage: node --test browser.test.mjs (see run-browser-tests.sh).
 //   DIDAVAV_SITE      the built site (index.html, didavav.js, didavav.wasm)
 //   DIDAVAV_HEADLESS  the Linux didavav-headless, for the picture to compare
-//   DIDAVAV_SERVE     optional: a command that serves DIDAVAV_SITE at /spela/
-//                     and takes the score form; given "PORT", it prints
-//                     nothing and serves until it is killed
+//   DIDAVAV_SERVER_PROGRAM  optional: didavav-server, which then serves the
+//                     site at /spela/ and takes the score into its ranking;
+//                     without it a small server of the test's own serves the
+//                     site and keeps the forms it is sent
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
@@ -22,6 +23,8 @@ const CHROMIUM = process.env.DIDAVAV_CHROMIUM || "/usr/bin/chromium";
 const START_TIME = 1000000;
 const SCRAMBLE_KEY = Buffer.from("3C9A51E708B46D2F", "hex");
 const WAIT_MS = 60000; // the machine may be busy with other builds
+const PLAYER = "anna@example.se";
+const PASSWORD = "hemligt";
 
 // --- a server of our own: the site at /spela/ and the score form ----------
 
@@ -59,6 +62,21 @@ function startServer() {
     });
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, forms, port: server.address().port })));
+}
+
+// The real score server on a database of its own, with the player
+// registered and the .wasm recorded as a known build; its port is the free
+// one it reports.
+async function startScoreServer(program) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), "didavav-web-server-"));
+  const database = "sqlite:" + path.join(directory, "scores.sqlite");
+  execFileSync(program, ["--database", database, "adduser", PLAYER], { input: PASSWORD + "\n", stdio: ["pipe", "ignore", "inherit"] });
+  execFileSync(program, ["--database", database, "known-build", "add", path.join(SITE, "didavav.wasm")], { stdio: ["ignore", "ignore", "inherit"] });
+  const child = spawn(program, ["--database", database, "--listen", "127.0.0.1:0", "--web-root", SITE], { stdio: ["ignore", "ignore", "pipe"] });
+  let log = "";
+  child.stderr.on("data", (part) => { log += part; });
+  const port = await until("the score server", () => (log.match(/listening on http:\/\/127\.0\.0\.1:(\d+)/) || [])[1]);
+  return { child, directory, origin: `http://127.0.0.1:${port}`, log: () => log };
 }
 
 // --- reading our own shots ---------------------------------------------------
@@ -101,7 +119,7 @@ function crc32(bytes) {
 
 // --- driving the page --------------------------------------------------------
 
-let browser, page, served, serverProcess, origin;
+let browser, page, served, scoreServer, origin;
 const problems = []; // console errors and page errors, of every page
 
 async function until(what, predicate, ms = WAIT_MS) {
@@ -173,18 +191,9 @@ async function openPage(query = "") {
 
 before(async () => {
   assert.ok(SITE && fs.existsSync(path.join(SITE, "didavav.wasm")), "DIDAVAV_SITE names the built site");
-  if (process.env.DIDAVAV_SERVE) {
-    const port = await new Promise((resolve) => {
-      const probe = http.createServer().listen(0, "127.0.0.1", () => {
-        const p = probe.address().port;
-        probe.close(() => resolve(p));
-      });
-    });
-    serverProcess = spawn(process.env.DIDAVAV_SERVE, [String(port)], { stdio: "inherit", shell: false });
-    origin = `http://127.0.0.1:${port}`;
-    await until("the score server", () => new Promise((resolve) => {
-      http.get(origin + "/spela/", (r) => { r.resume(); resolve(r.statusCode === 200); }).on("error", () => resolve(false));
-    }));
+  if (process.env.DIDAVAV_SERVER_PROGRAM) {
+    scoreServer = await startScoreServer(process.env.DIDAVAV_SERVER_PROGRAM);
+    origin = scoreServer.origin;
   } else {
     served = await startServer();
     origin = `http://127.0.0.1:${served.port}`;
@@ -204,7 +213,10 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (served) served.server.close();
-  if (serverProcess) serverProcess.kill("SIGTERM");
+  if (scoreServer) {
+    scoreServer.child.kill("SIGTERM");
+    fs.rmSync(scoreServer.directory, { recursive: true, force: true });
+  }
 });
 
 describe("the game in a browser", { concurrency: false }, () => {
@@ -233,6 +245,42 @@ describe("the game in a browser", { concurrency: false }, () => {
     const title = audio.started.find((voice) => voice[0] === 320);
     assert.ok(title, "the title sound was started");
     assert.equal(title[3], "running", "with the context running");
+  });
+
+  test("a voice stops where it stands and plays on from there; duplicates share one buffer", async () => {
+    const result = await page.evaluate(async () => {
+      const web = didavav, rate = 8000, frames = 8000; // one second
+      web.createSound(9001, 999, 1, rate, frames);
+      web.fillSound(9001, new Uint8Array(frames).fill(200), 8);
+      web.duplicateSound(9001, 9002, 1);
+      web.duplicateSound(9001, 9003, 2);
+      const shared = web.audio.buffers[9002].samples === web.audio.buffers[9001].samples &&
+        web.audio.buffers[9003].samples === web.audio.buffers[9001].samples;
+      web.playSound(9002, 0);
+      web.playSound(9003, 0);
+      const both = [web.soundStatus(9001), web.soundStatus(9002), web.soundStatus(9003)];
+      await new Promise((r) => setTimeout(r, 300));
+      web.stopSound(9002);
+      const stoppedAt = web.audio.buffers[9002].position;
+      const stopped = web.soundStatus(9002);
+      web.playSound(9002, 0);
+      const resumedFrom = web.audio.buffers[9002].startOffset;
+      await new Promise((r) => setTimeout(r, 1100));
+      const ended = [web.soundStatus(9002), web.soundStatus(9003), web.audio.buffers[9003].position];
+      web.playSound(9001, 1);
+      await new Promise((r) => setTimeout(r, 1200));
+      const looping = web.soundStatus(9001);
+      [9001, 9002, 9003].forEach((h) => web.releaseSound(h));
+      return { shared, both, stoppedAt, stopped, resumedFrom, ended, looping, gone: web.soundStatus(9001) };
+    });
+    assert.equal(result.shared, true, "the duplicates play the main buffer's samples");
+    assert.deepEqual(result.both, [0, 1, 1], "two duplicates sound at once, the main buffer stays silent");
+    assert.ok(result.stoppedAt > 0.1 && result.stoppedAt < 0.9, `stopped part-way: ${result.stoppedAt}`);
+    assert.equal(result.stopped, 0);
+    assert.equal(result.resumedFrom, result.stoppedAt, "played on from where it stood");
+    assert.deepEqual(result.ended, [0, 0, 0], "a one-shot at its end stops and stands at the start again");
+    assert.equal(result.looping, 5, "a looping buffer plays on past its end");
+    assert.equal(result.gone, -1, "a released buffer has no status");
   });
 
   test("a click leaves the title, and a deflector is taken and placed with the mouse", async () => {
@@ -280,7 +328,7 @@ describe("the game in a browser", { concurrency: false }, () => {
     await until("the rules to close", async () => (await page.$(".dialog")) === null);
   });
 
-  test("a finished game's score goes to the page's own server", async () => {
+  test("a finished game's score goes to the page's own server and into its ranking", async () => {
     await clickField(381, 55); // the mast: the signal starts at once,
     await clickField(381, 55); // and faster
     await until("the game to finish", async () => (await state()).gameFinished);
@@ -288,20 +336,27 @@ describe("the game in a browser", { concurrency: false }, () => {
     await clickText("#menubar .menu-title.open li", "Registrera high-score");
     await until("the registration", async () => ((await dialogCaption()) || "").startsWith("Registrera din poäng"));
     await page.focus('.dialog input[type="text"]');
-    await page.keyboard.type("anna@example.se");
+    await page.keyboard.type(PLAYER);
     await page.keyboard.press("Tab");
-    await page.keyboard.type("hemligt");
+    await page.keyboard.type(PASSWORD);
     await page.keyboard.press("Enter");
     await until("the message of an accepted score", async () => (await dialogCaption()) === "Reg OK");
     await clickElement(".dialog:last-child button.default");
     await until("the dialogs to close", async () => (await page.$(".dialog")) === null);
 
-    if (served) {
+    if (scoreServer) {
+      const ranking = await (await fetch(`${origin}/useradm/challenge/?format=json`)).json();
+      assert.ok(JSON.stringify(ranking).includes("an…@example.se"), "the score is in the ranking: " + JSON.stringify(ranking));
+      await page.goto(`${origin}/`);
+      await Promise.all([page.waitForNavigation({ timeout: WAIT_MS }), clickElement('a[href="/spela/"]')]);
+      assert.equal(new URL(page.url()).pathname, "/spela/", "the home page links the game");
+      await until("the game from the home page", () => page.evaluate(() => typeof didavav !== "undefined" && didavav.presented > 0));
+    } else {
       assert.equal(served.forms.length, 1);
       const form = Object.fromEntries(served.forms[0].body.split("&").map((pair) => pair.split("=")));
       assert.equal(served.forms[0].headers["content-type"], "application/x-www-form-urlencoded");
-      assert.equal(unscramble(form.f1), "anna@example.se");
-      assert.equal(unscramble(form.f3), "hemligt");
+      assert.equal(unscramble(form.f1), PLAYER);
+      assert.equal(unscramble(form.f3), PASSWORD);
       const wasm = fs.readFileSync(path.join(SITE, "didavav.wasm"));
       assert.equal(unscramble(form.f8), String(crc32(wasm)), "the integrity value is taken over the .wasm");
       assert.equal(unscramble(form.f9), String(wasm.length));

@@ -71,6 +71,15 @@ bool writeResourceTable(const std::vector<CompiledResource>& resources, const st
             "    }\n"
             "    return false;\n"
             "}\n\n"
+            "uint32_t resourceCount() { return static_cast<uint32_t>(sizeof TABLE / sizeof TABLE[0]); }\n\n"
+            "bool resourceAt(uint32_t index, ResourceType& type, int& id, ResourceBytes& out) {\n"
+            "    if (index >= resourceCount() || !TABLE[index].data) return false;\n"
+            "    type = TABLE[index].type;\n"
+            "    id = TABLE[index].id;\n"
+            "    out.data = TABLE[index].data;\n"
+            "    out.size = TABLE[index].size;\n"
+            "    return true;\n"
+            "}\n\n"
             "} // namespace platform\n";
 
     return writeIfChanged(path, text, error);

@@ -58,4 +58,29 @@ int compress2(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen
     *destLen = static_cast<uLongf>(out - dest);
     return Z_OK;
 }
+
+int uncompress(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen) {
+    if (!dest || !destLen || !source || sourceLen < 2) return Z_DATA_ERROR;
+    if ((source[0] & 0x0F) != 8 || ((source[0] << 8) | source[1]) % 31 != 0 || (source[1] & 0x20)) return Z_DATA_ERROR;
+    uLong at = 2, written = 0;
+    for (bool last = false; !last;) {
+        if (sourceLen - at < 5) return Z_DATA_ERROR;
+        Bytef header = source[at];
+        last = header & 1;
+        if ((header >> 1) & 3) return Z_DATA_ERROR; // a compressed block: not ours
+        uLong length = source[at + 1] | (uLong(source[at + 2]) << 8);
+        uLong inverse = source[at + 3] | (uLong(source[at + 4]) << 8);
+        at += 5;
+        if ((length ^ 0xFFFF) != inverse || sourceLen - at < length) return Z_DATA_ERROR;
+        if (*destLen - written < length) return Z_BUF_ERROR;
+        for (uLong i = 0; i < length; ++i) dest[written + i] = source[at + i];
+        written += length;
+        at += length;
+    }
+    if (sourceLen - at < 4) return Z_DATA_ERROR;
+    uLong check = (uLong(source[at]) << 24) | (uLong(source[at + 1]) << 16) | (uLong(source[at + 2]) << 8) | source[at + 3];
+    if (check != adler32(1, dest, static_cast<uInt>(written))) return Z_DATA_ERROR;
+    *destLen = written;
+    return Z_OK;
+}
 }

@@ -29,3 +29,8 @@ TEST(SitePages, RankingJsonHasTheRowsFields) {
     EXPECT_EQ(rankingJson({}), "[]\n");
     EXPECT_EQ(playTimeText(65432), "1:05");
 }
+
+TEST(SitePages, TheHomePageLinksTheBrowserGameOnlyWhenItIsServed) {
+    EXPECT_NE(homePage(true).find("href=\"/spela/\""), std::string::npos);
+    EXPECT_EQ(homePage(false).find("/spela/"), std::string::npos);
+}

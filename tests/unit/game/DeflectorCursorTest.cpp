@@ -36,23 +36,25 @@ TEST_F(DeflectorCursorTest, ClickAreasOfTheOfferSlotAndTheMastTop) {
         int x, y;
         bool takesOffer, hitsMast;
     };
+    // The offer slot is the icon grown by 10 pixels; the mast top a blank
+    // 50 x 100 picture.
     const Case cases[] = {
-        {361, 183, false, false},
-        {362, 183, true, false},
-        {399, 183, true, false},
-        {400, 183, false, false},
-        {380, 164, false, false},
-        {380, 165, true, false},
-        {380, 201, true, false},
-        {380, 202, false, false},
-        {357, 55, false, false},
-        {358, 55, false, true},
-        {405, 55, false, true},
-        {406, 55, false, false},
-        {381, 5, false, false},
-        {381, 6, false, true},
-        {381, 104, false, true},
-        {381, 105, false, false},
+        {TRAY_X - 19, TRAY_Y, false, false},
+        {TRAY_X - 18, TRAY_Y, true, false},
+        {TRAY_X + 19, TRAY_Y, true, false},
+        {TRAY_X + 20, TRAY_Y, false, false},
+        {TRAY_X, TRAY_Y - 19, false, false},
+        {TRAY_X, TRAY_Y - 18, true, false},
+        {TRAY_X, TRAY_Y + 18, true, false},
+        {TRAY_X, TRAY_Y + 19, false, false},
+        {MAST_TOP_X - 24, MAST_TOP_Y, false, false},
+        {MAST_TOP_X - 23, MAST_TOP_Y, false, true},
+        {MAST_TOP_X + 24, MAST_TOP_Y, false, true},
+        {MAST_TOP_X + 25, MAST_TOP_Y, false, false},
+        {MAST_TOP_X, MAST_TOP_Y - 50, false, false},
+        {MAST_TOP_X, MAST_TOP_Y - 49, false, true},
+        {MAST_TOP_X, MAST_TOP_Y + 49, false, true},
+        {MAST_TOP_X, MAST_TOP_Y + 50, false, false},
     };
     for (const Case& c : cases) {
         cursor().reset();
