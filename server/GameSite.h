@@ -8,7 +8,6 @@
 class GameSite {
 public:
     explicit GameSite(std::string folder);
-    virtual ~GameSite() = default;
 
     // Whether the folder holds a site (its index.html).
     bool present() const;

@@ -345,6 +345,9 @@ describe("the game in a browser", { concurrency: false }, () => {
     await until("the dialogs to close", async () => (await page.$(".dialog")) === null);
 
     if (scoreServer) {
+      // The server knows the .wasm as a build: the page measured that very file.
+      const accepted = (scoreServer.log().match(/result=0 submission=\d+[^\n]*/) || [""])[0];
+      assert.ok(accepted && !accepted.includes("unknown-build"), "the server took the score from a known build: " + accepted);
       const ranking = await (await fetch(`${origin}/useradm/challenge/?format=json`)).json();
       assert.ok(JSON.stringify(ranking).includes("an…@example.se"), "the score is in the ranking: " + JSON.stringify(ranking));
       await page.goto(`${origin}/`);
