@@ -3,7 +3,8 @@
 # the C++ files and the Python tools, builds the browser version, builds the
 # programs and tests with warnings as errors, runs the unit, scenario,
 # online, desktop, house and web tests (the scenarios again through the Node
-# build, the page in headless Chromium), the unit, scenario and online tests
+# build, the page in headless Chromium), the Windows build of the programs
+# and unit tests under Wine, the unit, scenario and online tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
 # bounded run of every fuzz target.
 set -euo pipefail
@@ -24,6 +25,9 @@ echo "== browser driver for the server's browser test"
 (cd tests/server/browser && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the Windows programs under Wine"
+./scripts/test-windows.sh build/didavav-headless
 
 echo "== unit, scenario and online tests under ASan and UBSan"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDIDAVAV_SANITIZE=ON -DDIDAVAV_DESKTOP=OFF >/dev/null

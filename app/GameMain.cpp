@@ -74,7 +74,7 @@ int runMainLoop() {
                 captureBestScore(*application->game);
             }
             // Polled whichever window has the focus, as the key state is.
-            if (platform::asyncKeyState(platform::VK_F1) != 0) application->newGameRequested = true;
+            if (platform::asyncKeyState(platform::VKEY_F1) != 0) application->newGameRequested = true;
         }
         if (platform::peekMessage()) {
             platform::Message message;

@@ -7,7 +7,7 @@ KeyboardState keyboardState;
 namespace {
 
 // Per arrow key, in the order of the direction codes.
-constexpr int32_t ARROW_KEYS[4] = {platform::VK_RIGHT, platform::VK_DOWN, platform::VK_LEFT, platform::VK_UP};
+constexpr int32_t ARROW_KEYS[4] = {platform::VKEY_RIGHT, platform::VKEY_DOWN, platform::VKEY_LEFT, platform::VKEY_UP};
 
 } // namespace
 
@@ -32,8 +32,8 @@ void KeyboardState::removeKey(int32_t key) {
 void KeyboardState::poll() {
     int32_t raw[4];
     for (int k = 0; k < 4; k++) raw[k] = reader(ARROW_KEYS[k]);
-    bool space = reader(platform::VK_SPACE) != 0;
-    bool enter = reader(platform::VK_RETURN) != 0;
+    bool space = reader(platform::VKEY_SPACE) != 0;
+    bool enter = reader(platform::VKEY_RETURN) != 0;
 
     horizontalEvent = 0;
     verticalEvent = 0;

@@ -18,10 +18,16 @@ test_packages=(
   reuse desktop-file-utils appstream lintian debhelper fakeroot
   postgresql chromium nodejs emscripten node-acorn
 )
+# The Windows build (mingw-w64) and its tests under Wine.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev zip wine wine64
+)
 if [ "${1:-}" = "--test" ]; then
-  packages+=("${test_packages[@]}")
+  packages+=("${test_packages[@]}" "${windows_packages[@]}")
   # Debian's npm, unless a Node.js that brings its own is installed.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
+elif [ "${1:-}" = "--windows" ]; then
+  packages+=("${windows_packages[@]}")
 fi
 missing=()
 for p in "${packages[@]}"; do

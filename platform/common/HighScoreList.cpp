@@ -1,10 +1,8 @@
 #include "platform/common/HighScoreList.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "platform/common/FileSystem.h"
 #include "platform/common/SettingsFile.h"
 
 namespace platform {
@@ -86,26 +84,12 @@ HighScoreList::HighScoreList(std::string path) : filePath(std::move(path)) {}
 bool HighScoreList::load() {
     list.clear();
     readable = false;
-    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return readable = errno == ENOENT || errno == ENOTDIR; // missing, nothing to lose
     std::string text;
-    char buffer[4096];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > MAX_FILE_BYTES) {
-            ok = false;
-            break;
-        }
+    switch (fs::readWholeFile(filePath, text, MAX_FILE_BYTES)) {
+    case fs::ReadResult::MISSING: return readable = true; // nothing to lose
+    case fs::ReadResult::UNREADABLE: return false;
+    case fs::ReadResult::READ: break;
     }
-    ::close(fd);
-    if (!ok) return false;
     parseHighScoreText(text, list);
     return readable = true;
 }
@@ -118,8 +102,8 @@ int HighScoreList::add(const HighScore& game) {
     if (index >= CAPACITY) return -1;
     next.insert(place, game);
     if (next.size() > CAPACITY) next.resize(CAPACITY);
-    size_t slash = filePath.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectoryPath(filePath.substr(0, slash))) return -1;
+    std::string directory = fs::parentDirectory(filePath);
+    if (directory != "." && !makeDirectoryPath(directory)) return -1;
     if (!replaceFileContents(filePath, formatHighScoreText(next))) return -1;
     list = std::move(next);
     return int(index);

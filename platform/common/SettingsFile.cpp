@@ -1,12 +1,6 @@
 #include "platform/common/SettingsFile.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/common/FileSystem.h"
 
 namespace platform {
 
@@ -48,65 +42,15 @@ bool parseLine(const std::string& line, std::map<std::string, uint32_t>& values)
     return values.emplace(name, value).second;
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// mkdir -p, with the private permissions a settings directory wants.
-bool makeDirectories(const std::string& directory) {
-    struct stat info;
-    if (stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    std::string parent = directoryOf(directory);
-    if (parent != directory && !makeDirectories(parent)) return false;
-    return mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-enum class ReadResult { MISSING,
-    READ,
-    UNREADABLE };
-
-ReadResult readWholeFile(const std::string& path, std::string& text) {
-    // Without blocking: a pipe or a device in the file's place must not hold
-    // the game before its window is even drawn. Only a regular file is ours.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? ReadResult::MISSING : ReadResult::UNREADABLE;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ReadResult::UNREADABLE;
-    }
-    text.clear();
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return ReadResult::UNREADABLE;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > MAX_FILE_BYTES) {
-            ::close(fd);
-            return ReadResult::UNREADABLE;
-        }
-    }
-    ::close(fd);
-    return ReadResult::READ;
-}
-
 // The values in the file now; false when it is damaged (they are then
 // whatever its good lines hold).
 bool loadValues(const std::string& path, std::map<std::string, uint32_t>& values) {
     std::string text;
     values.clear();
-    switch (readWholeFile(path, text)) {
-    case ReadResult::MISSING: return true;
-    case ReadResult::READ: return parseSettingsText(text, values);
-    case ReadResult::UNREADABLE: return false;
+    switch (fs::readWholeFile(path, text, MAX_FILE_BYTES)) {
+    case fs::ReadResult::MISSING: return true;
+    case fs::ReadResult::READ: return parseSettingsText(text, values);
+    case fs::ReadResult::UNREADABLE: return false;
     }
     return false;
 }
@@ -116,71 +60,31 @@ bool loadValues(const std::string& path, std::map<std::string, uint32_t>& values
 // keeping its settings.
 class WriteLock {
 public:
-    explicit WriteLock(const std::string& path) {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-        if (fd < 0) return;
-        struct stat info;
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            fd = -1;
-            return;
-        }
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~WriteLock() {
-        if (fd >= 0) ::close(fd); // closing lets go of the lock
-    }
+    explicit WriteLock(const std::string& path) : lock(fs::lockFile(path)) {}
+    ~WriteLock() { fs::unlockFile(lock); }
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    int fd = -1;
+    intptr_t lock = 0;
 };
 
-// Moves `from` to `to` unless `to` exists. The Node build of the scripted
-// program has no such move (only links), and reports it as missing.
-int moveWithoutReplacing(const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
-    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
-#else
-    (void)from, (void)to;
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
 // Keeps the damaged file at `path` under the first free name "<path>.corrupt",
-// "<path>.corrupt.2", ... A hard link keeps it without taking it away, so a
+// "<path>.corrupt.2", ... A second link keeps it without taking it away, so a
 // settings file stays in place until the new one replaces it; where links
 // cannot be made it is moved, never over a kept one. True when it is kept,
 // or was gone already.
 bool keepAside(const std::string& path) {
-    bool linksWork = true;
     for (int n = 1; n <= 1000; ++n) {
         std::string name = path + ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
-        int result = linksWork ? link(path.c_str(), name.c_str()) : moveWithoutReplacing(path.c_str(), name.c_str());
-        if (result == 0) return true;
-        if (errno == ENOENT) return true;
-        if (errno == EEXIST) continue;
-        if (!linksWork) return false;
-        linksWork = false; // a file system without hard links, or a directory
-        --n;
+        switch (fs::keepUnderName(path, name)) {
+        case fs::KeepResult::KEPT:
+        case fs::KeepResult::GONE: return true;
+        case fs::KeepResult::TAKEN: continue;
+        case fs::KeepResult::FAILED: return false;
+        }
     }
     return false;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -212,8 +116,8 @@ SettingsFile::SettingsFile(std::string path) : filePath(std::move(path)) {}
 
 bool SettingsFile::open() {
     close();
-    std::string directory = directoryOf(filePath);
-    if (!makeDirectories(directory) || access(directory.c_str(), W_OK | X_OK) != 0) return false;
+    std::string directory = fs::parentDirectory(filePath);
+    if (!fs::makeDirectories(directory) || !fs::directoryWritable(directory)) return false;
     // A damaged file still gives its good lines; it is kept aside when a
     // write finds it still damaged.
     loadValues(filePath, values);
@@ -263,29 +167,19 @@ bool SettingsFile::replaceFile(const std::map<std::string, uint32_t>& next, bool
     return replaceFileContents(filePath, formatSettingsText(next), keepOldAside);
 }
 
-bool makeDirectoryPath(const std::string& directory) { return makeDirectories(directory); }
+bool makeDirectoryPath(const std::string& directory) { return fs::makeDirectories(directory); }
 
 bool replaceFileContents(const std::string& path, const std::string& text, bool keepOldAside) {
-    // A name made afresh (O_EXCL inside mkstemp): nothing planted in the
-    // directory can turn this write into one through a link.
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // A name made afresh: nothing planted in the directory can turn this
+    // write into one through a link.
+    std::string temporary;
+    if (!fs::writeNewFile(path, text, temporary)) return false;
     // Whatever the damaged file holds may still matter to someone: it is
     // kept, and only then replaced.
-    if (ok && keepOldAside) ok = keepAside(path);
-    // rename replaces a link in the file's place, never what it points to.
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+    bool ok = !keepOldAside || keepAside(path);
+    if (!ok || !fs::replaceFile(temporary, path)) {
+        fs::removeFile(temporary);
         return false;
-    }
-    // The rename itself reaches the disk with the directory.
-    int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        ::close(directory);
     }
     return true;
 }

@@ -57,8 +57,8 @@ void setKey(int virtualKey, bool down) {
 void trackModifierKeys(uint16_t modifiers) {
     // A modifier released while another window had the keyboard sends no
     // event here; SDL's modifier state is the truth.
-    if (!(modifiers & KMOD_SHIFT)) keys.release(platform::VK_SHIFT);
-    if (!(modifiers & KMOD_CTRL)) keys.release(platform::VK_CONTROL);
+    if (!(modifiers & KMOD_SHIFT)) keys.release(platform::VKEY_SHIFT);
+    if (!(modifiers & KMOD_CTRL)) keys.release(platform::VKEY_CONTROL);
 }
 
 // Windows makes one move message from all the motion since the last fetch;

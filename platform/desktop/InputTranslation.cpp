@@ -18,24 +18,24 @@ uint32_t mouseKeyFlags(uint32_t buttons, uint16_t modifiers) {
 int virtualKeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return platform::VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return platform::VKEY_F1 + (key - SDLK_F1);
     switch (key) {
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_TAB: return 0x09;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return platform::VK_RETURN;
+    case SDLK_KP_ENTER: return platform::VKEY_RETURN;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return platform::VK_SHIFT;
+    case SDLK_RSHIFT: return platform::VKEY_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return platform::VK_CONTROL;
+    case SDLK_RCTRL: return platform::VKEY_CONTROL;
     case SDLK_LALT:
     case SDLK_RALT: return 0x12;
     case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return platform::VK_SPACE;
-    case SDLK_LEFT: return platform::VK_LEFT;
-    case SDLK_UP: return platform::VK_UP;
-    case SDLK_RIGHT: return platform::VK_RIGHT;
-    case SDLK_DOWN: return platform::VK_DOWN;
+    case SDLK_SPACE: return platform::VKEY_SPACE;
+    case SDLK_LEFT: return platform::VKEY_LEFT;
+    case SDLK_UP: return platform::VKEY_UP;
+    case SDLK_RIGHT: return platform::VKEY_RIGHT;
+    case SDLK_DOWN: return platform::VKEY_DOWN;
     default: return 0;
     }
 }

@@ -1,7 +1,11 @@
 #include "platform/headless/HeadlessHttp.h"
 
 #include "platform/Http.h"
+#ifdef _WIN32
+#include "platform/common/WinInetHttp.h"
+#else
 #include "platform/common/CurlHttp.h"
+#endif
 #include "platform/common/RecordedHttp.h"
 #include "platform/common/RunRecorder.h"
 #include "platform/headless/HeadlessOptions.h"
@@ -23,7 +27,11 @@ HttpResult exchangeLive(const HttpRequest& request) {
         result.missingPart = headless::httpMissing ? std::string() : headless::httpMissingFunction;
         return result;
     }
+#ifdef _WIN32
+    return winInetExchange(request, nullptr);
+#else
     return curlExchange(request, nullptr);
+#endif
 }
 
 } // namespace

@@ -49,9 +49,9 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words) {
     return true;
 }
 
-bool parseNumber(const std::string& word, long& value) {
+bool parseNumber(const std::string& word, int64_t& value) {
     if (word.empty() || word.size() > 10) return false;
-    long v = 0;
+    int64_t v = 0;
     for (char c : word) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');
@@ -60,7 +60,7 @@ bool parseNumber(const std::string& word, long& value) {
     return true;
 }
 
-bool parsePassNumber(const std::string& word, long& pass, std::string& error) {
+bool parsePassNumber(const std::string& word, int64_t& pass, std::string& error) {
     bool digits = !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
     if (!digits) {
         error = "a line starts with its pass number";
@@ -68,7 +68,7 @@ bool parsePassNumber(const std::string& word, long& pass, std::string& error) {
     }
     // Leading zeros say nothing; the digits after them must still fit.
     std::string significant = word.substr(std::min(word.find_first_not_of('0'), word.size() - 1));
-    long value = 0;
+    int64_t value = 0;
     if (!parseNumber(significant, value) || value > LAST_PASS) {
         error = "pass " + word + " is beyond the last pass the runner can count to (" + std::to_string(LAST_PASS) + ")";
         return false;
@@ -82,13 +82,13 @@ bool parseKeyName(const std::string& name, int& virtualKey) {
         const char* name;
         int code;
     } KEYS[] = {
-        {"F1", platform::VK_F1},
-        {"LEFT", platform::VK_LEFT},
-        {"UP", platform::VK_UP},
-        {"RIGHT", platform::VK_RIGHT},
-        {"DOWN", platform::VK_DOWN},
-        {"SPACE", platform::VK_SPACE},
-        {"RETURN", platform::VK_RETURN},
+        {"F1", platform::VKEY_F1},
+        {"LEFT", platform::VKEY_LEFT},
+        {"UP", platform::VKEY_UP},
+        {"RIGHT", platform::VKEY_RIGHT},
+        {"DOWN", platform::VKEY_DOWN},
+        {"SPACE", platform::VKEY_SPACE},
+        {"RETURN", platform::VKEY_RETURN},
     };
     std::string upper;
     for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -98,7 +98,7 @@ bool parseKeyName(const std::string& name, int& virtualKey) {
             return true;
         }
     }
-    long code = 0;
+    int64_t code = 0;
     if (!parseNumber(name, code) || code > 255) return false;
     virtualKey = static_cast<int>(code);
     return true;
@@ -110,7 +110,7 @@ bool parseDialogActions(const std::vector<std::string>& words, size_t first, std
     while (i < words.size()) {
         const std::string& verb = words[i++];
         DialogAction action;
-        long id = 0;
+        int64_t id = 0;
         if (verb == "set" || verb == "press") {
             if (i >= words.size() || !parseNumber(words[i], id)) {
                 error = verb + " needs a control id";

@@ -30,6 +30,7 @@
 #include "platform/Entry.h"
 #include "platform/Record.h"
 #include "platform/Window.h"
+#include "platform/common/FileSystem.h"
 #include "platform/common/CommandLine.h"
 #include "platform/common/RecordFile.h"
 #include "platform/common/RunRecorder.h"
@@ -48,7 +49,7 @@ namespace {
 
 struct Line {
     int number = 0;
-    long pass = 0;
+    int64_t pass = 0;
     std::vector<std::string> words; // the command and its arguments
 };
 
@@ -102,7 +103,7 @@ private:
                 continue;
             }
             if (words.empty()) continue;
-            long pass = 0;
+            int64_t pass = 0;
             std::string error;
             if (!headless::parsePassNumber(words[0], pass, error)) {
                 complain(lineNumber, error);
@@ -163,7 +164,7 @@ private:
     void post(uint32_t id, uintptr_t wParam, intptr_t lParam) { headless::postMessage(platform::Message{id, wParam, lParam}); }
 
     bool readPosition(const Line& line, size_t at, int& x, int& y) {
-        long lx = 0, ly = 0;
+        int64_t lx = 0, ly = 0;
         if (line.words.size() < at + 2 || !headless::parseNumber(line.words[at], lx) || !headless::parseNumber(line.words[at + 1], ly) ||
             lx > 0xFFFF || ly > 0xFFFF) {
             complain(line.number, line.words[0] + " X Y");
@@ -211,7 +212,7 @@ private:
                 return complain(line.number, "key NAME down|up");
             headless::setKeyDown(key, w[2] == "down");
         } else if (command == "menu") {
-            long id = 0;
+            int64_t id = 0;
             if (w.size() != 2 || !headless::parseNumber(w[1], id) || id > 0xFFFF) return complain(line.number, "menu ID");
             post(platform::MSG_COMMAND, static_cast<uintptr_t>(id), 0);
         } else if (command == "palette") {
@@ -222,7 +223,7 @@ private:
         } else if (command == "close") {
             post(platform::MSG_CLOSE, 0, 0);
         } else if (command == "dialog") {
-            long id = 0;
+            int64_t id = 0;
             std::vector<headless::DialogAction> actions;
             std::string error;
             if (w.size() < 2 || !headless::parseNumber(w[1], id)) return complain(line.number, "dialog TEMPLATE ACTION...");
@@ -244,15 +245,15 @@ private:
     std::optional<Line> pending;
     bool atEnd = false;
     int lineNumber = 0;
-    long lastPass = 0;
+    int64_t lastPass = 0;
     int nextPass = 0;
     bool trace = false;
     intptr_t mouse = 0; // position of the last move, carried by button messages
 };
 
 bool readMilliseconds(const std::string& text, uint32_t& value) {
-    long v = 0;
-    if (!platform::CommandLine::parseInteger(text, 0, 0xFFFFFFFFL, v)) return false;
+    int64_t v = 0;
+    if (!platform::CommandLine::parseInteger(text, 0, 0xFFFFFFFF, v)) return false;
     value = static_cast<uint32_t>(v);
     return true;
 }
@@ -300,6 +301,8 @@ int replay(const std::string& path, bool verify) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Reports and frames are compared byte for byte across platforms.
+    platform::fs::useBinaryStandardStreams();
     platform::runRecorder().outcomeSource = platform::gameOutcome;
     platform::CommandLine line("didavav-headless", "Plays Solvind Didavav ED from a script on a virtual clock and reports what happens as JSON lines.\n"
                                                    "SCRIPT - reads the script from standard input as it comes.",

@@ -37,20 +37,20 @@ struct NamedKey {
 const NamedKey NAMED_KEYS[] = {
     {"Backspace", 0x08},
     {"Tab", 0x09},
-    {"Enter", platform::VK_RETURN},
-    {"NumpadEnter", platform::VK_RETURN},
-    {"ShiftLeft", platform::VK_SHIFT},
-    {"ShiftRight", platform::VK_SHIFT},
-    {"ControlLeft", platform::VK_CONTROL},
-    {"ControlRight", platform::VK_CONTROL},
+    {"Enter", platform::VKEY_RETURN},
+    {"NumpadEnter", platform::VKEY_RETURN},
+    {"ShiftLeft", platform::VKEY_SHIFT},
+    {"ShiftRight", platform::VKEY_SHIFT},
+    {"ControlLeft", platform::VKEY_CONTROL},
+    {"ControlRight", platform::VKEY_CONTROL},
     {"AltLeft", 0x12},
     {"AltRight", 0x12},
     {"Escape", 0x1B},
-    {"Space", platform::VK_SPACE},
-    {"ArrowLeft", platform::VK_LEFT},
-    {"ArrowUp", platform::VK_UP},
-    {"ArrowRight", platform::VK_RIGHT},
-    {"ArrowDown", platform::VK_DOWN},
+    {"Space", platform::VKEY_SPACE},
+    {"ArrowLeft", platform::VKEY_LEFT},
+    {"ArrowUp", platform::VKEY_UP},
+    {"ArrowRight", platform::VKEY_RIGHT},
+    {"ArrowDown", platform::VKEY_DOWN},
 };
 
 } // namespace
@@ -75,7 +75,7 @@ int virtualKeyOfCode(const std::string& code) {
             if (code[i] < '0' || code[i] > '9') return 0;
             number = number * 10 + (code[i] - '0');
         }
-        return number >= 1 && number <= 12 ? platform::VK_F1 + number - 1 : 0;
+        return number >= 1 && number <= 12 ? platform::VKEY_F1 + number - 1 : 0;
     }
     for (const NamedKey& named : NAMED_KEYS)
         if (code == named.code) return named.virtualKey;

@@ -42,7 +42,7 @@ void play() {
         int inGame = pass % 500;
         if (inGame == 60) click(200, 150);
         if (inGame == 80) click(381, 55);
-        headless::setKeyDown(platform::VK_F1, inGame == 499);
+        headless::setKeyDown(platform::VKEY_F1, inGame == 499);
         if (++pass == PASSES) headless::destroyWindow();
     };
     platform::gameMain();

@@ -31,18 +31,18 @@ TEST(InputTranslation, GameKeysKeepTheirVirtualKeyCodes) {
         SDL_Keycode key;
         int code;
     } cases[] = {
-        {SDLK_F1, VK_F1},
-        {SDLK_RETURN, VK_RETURN},
-        {SDLK_SPACE, VK_SPACE},
-        {SDLK_LEFT, VK_LEFT},
-        {SDLK_UP, VK_UP},
-        {SDLK_RIGHT, VK_RIGHT},
-        {SDLK_DOWN, VK_DOWN},
-        {SDLK_RSHIFT, VK_SHIFT},
-        {SDLK_LCTRL, VK_CONTROL},
+        {SDLK_F1, VKEY_F1},
+        {SDLK_RETURN, VKEY_RETURN},
+        {SDLK_SPACE, VKEY_SPACE},
+        {SDLK_LEFT, VKEY_LEFT},
+        {SDLK_UP, VKEY_UP},
+        {SDLK_RIGHT, VKEY_RIGHT},
+        {SDLK_DOWN, VKEY_DOWN},
+        {SDLK_RSHIFT, VKEY_SHIFT},
+        {SDLK_LCTRL, VKEY_CONTROL},
         {SDLK_a, 'A'},
         {SDLK_7, '7'},
-        {SDLK_F12, VK_F1 + 11},
+        {SDLK_F12, VKEY_F1 + 11},
         {SDLK_PRINTSCREEN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(virtualKeyOf(c.key), c.code) << SDL_GetKeyName(c.key);

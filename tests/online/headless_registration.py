@@ -4,6 +4,9 @@ a finished game, "Registrera high-score" from the menu, the two fields set
 and OK pressed. The server reads the form as the platform's server does.
 
 usage: headless_registration.py PATH/TO/didavav-headless
+
+DIDAVAV_RUNNER, when set, is the command that runs the program (for
+example "wine" for the Windows program); the file measured is the program.
 """
 import http.server
 import json
@@ -12,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 import zlib
 
@@ -19,6 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import records  # noqa: E402
 
 HEADLESS = None
+RUNNER = os.environ.get("DIDAVAV_RUNNER", "").split()
 KEY = bytes.fromhex("5AC30F9621E87D44")
 FIELDS = ["f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9", "fa", "fb"]
 PASSWORD = "hemligt"
@@ -40,10 +45,14 @@ def unscramble(text):
 
 
 class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True  # a silent handler must not hold the test's end
+    block_on_close = False
+
     def __init__(self):
         super().__init__(("127.0.0.1", 0), Handler)
         self.reply = b"0"
         self.requests = []
+        self.silent_seconds = 0
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -51,6 +60,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("ascii")
         self.server.requests.append((self.command, self.path, dict(self.headers), body))
+        if self.server.silent_seconds:
+            time.sleep(self.server.silent_seconds)
+            return
         self.send_response(200)
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(self.server.reply)))
@@ -71,14 +83,15 @@ class HeadlessRegistration(unittest.TestCase):
         self.server.shutdown()
         self.server.server_close()
 
-    def play(self, user, *options):
+    def play(self, user, *options, timeout_seconds=5):
         env = {k: v for k, v in os.environ.items() if k.lower() not in ("http_proxy", "all_proxy")}
-        env.update(DIDAVAV_SERVER=self.address, DIDAVAV_SCRAMBLE_KEY=KEY.hex(), DIDAVAV_HTTP_TIMEOUT_SECONDS="5")
+        env.update(DIDAVAV_SERVER=self.address, DIDAVAV_SCRAMBLE_KEY=KEY.hex(),
+                   DIDAVAV_HTTP_TIMEOUT_SECONDS=str(timeout_seconds))
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as script:
             script.write(SCRIPT.format(user=user, password=PASSWORD))
         record = script.name + ".record"
         try:
-            run = subprocess.run([HEADLESS, "--settings-unavailable", "--record", record, *options, script.name],
+            run = subprocess.run([*RUNNER, HEADLESS, "--settings-unavailable", "--record", record, *options, script.name],
                                  capture_output=True, text=True, timeout=120, env=env)
             self.check_record(record, run.stdout, env)
         finally:
@@ -97,7 +110,7 @@ class HeadlessRegistration(unittest.TestCase):
         self.assertNotIn(PASSWORD.encode(), inputs, "the password must never be recorded")
         posts = len(self.server.requests)
         # The server's address comes from the environment, as in the run.
-        replay = subprocess.run([HEADLESS, "--replay", record], capture_output=True, text=True, timeout=120, env=env)
+        replay = subprocess.run([*RUNNER, HEADLESS, "--replay", record], capture_output=True, text=True, timeout=120, env=env)
         self.assertEqual(replay.returncode, 0, replay.stderr)
         run_events = [line for line in stdout.splitlines() if line.startswith('{"event"')]
         lines = replay.stdout.splitlines()
@@ -153,6 +166,16 @@ class HeadlessRegistration(unittest.TestCase):
         urls = [e["url"] for e in events if e["event"] == "url"]
         self.assertEqual(urls, [self.url("getpass.asp?mail=anna%2Btest@example.se")])
         self.assertFalse([e for e in events if e["event"] == "messageBox"])
+
+    def test_a_silent_server_fails_the_submission_within_its_deadline(self):
+        self.server.silent_seconds = 60
+        started = time.monotonic()
+        events, _ = self.play("anna@example.se", timeout_seconds=2)
+        self.assertLess(time.monotonic() - started, 30, "the exchange keeps its deadline")
+        self.assertEqual(len(self.server.requests), 1)
+        self.assertFalse([e for e in events if e["event"] == "url"])
+        boxes = [(e["caption"], e["text"].splitlines()[-1]) for e in events if e["event"] == "messageBox"]
+        self.assertEqual(boxes, [("Ej skickad / Not sent", "Servern svarade inte i tid / The server did not answer in time")])
 
     def test_missing_http_library_sends_nothing_and_opens_the_dll_page(self):
         events, _ = self.play("anna@example.se", "--http-missing")

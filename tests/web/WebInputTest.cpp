@@ -23,8 +23,8 @@ TEST(WebInputTest, KeyCodesByPlaceOnTheKeyboard) {
         int virtualKey;
     };
     const Case cases[] = {
-        {"F1", platform::VK_F1},
-        {"F12", platform::VK_F1 + 11},
+        {"F1", platform::VKEY_F1},
+        {"F12", platform::VKEY_F1 + 11},
         {"F13", 0},
         {"F0", 0},
         {"Fx", 0},
@@ -32,13 +32,13 @@ TEST(WebInputTest, KeyCodesByPlaceOnTheKeyboard) {
         {"KeyZ", 'Z'},
         {"Keya", 0},
         {"Digit7", '7'},
-        {"Space", platform::VK_SPACE},
-        {"Enter", platform::VK_RETURN},
-        {"NumpadEnter", platform::VK_RETURN},
-        {"ArrowLeft", platform::VK_LEFT},
-        {"ArrowDown", platform::VK_DOWN},
-        {"ShiftRight", platform::VK_SHIFT},
-        {"ControlLeft", platform::VK_CONTROL},
+        {"Space", platform::VKEY_SPACE},
+        {"Enter", platform::VKEY_RETURN},
+        {"NumpadEnter", platform::VKEY_RETURN},
+        {"ArrowLeft", platform::VKEY_LEFT},
+        {"ArrowDown", platform::VKEY_DOWN},
+        {"ShiftRight", platform::VKEY_SHIFT},
+        {"ControlLeft", platform::VKEY_CONTROL},
         {"", 0},
         {"Unidentified", 0},
     };
@@ -49,12 +49,12 @@ TEST(WebInputTest, KeyStateIsDownOrPressedSinceTheLastQuery) {
     web::WebInput input;
     input.key("F1", true);
     input.key("F1", false);
-    EXPECT_EQ(input.keyState(platform::VK_F1), 1) << "a press between two queries still counts once";
-    EXPECT_EQ(input.keyState(platform::VK_F1), 0);
+    EXPECT_EQ(input.keyState(platform::VKEY_F1), 1) << "a press between two queries still counts once";
+    EXPECT_EQ(input.keyState(platform::VKEY_F1), 0);
     input.key("ArrowLeft", true);
-    EXPECT_NE(input.keyState(platform::VK_LEFT) & 0x8000, 0);
+    EXPECT_NE(input.keyState(platform::VKEY_LEFT) & 0x8000, 0);
     input.focusLost();
-    EXPECT_EQ(input.keyState(platform::VK_LEFT), 0) << "a key let go in another window comes up here";
+    EXPECT_EQ(input.keyState(platform::VKEY_LEFT), 0) << "a key let go in another window comes up here";
 }
 
 TEST(WebInputTest, MovesCarryFlagsAndMergeUntilFetched) {

@@ -6,6 +6,7 @@
 #include "app/WindowProcedure.h"
 #include "online/ServerConfig.h"
 #include "platform/Window.h"
+#include "unit/TestEnvironment.h"
 
 using namespace platform;
 
@@ -152,14 +153,14 @@ TEST_F(ShellFixture, ABrokenHostSettingOpensNoPageAndSaysWhy) {
     const Case cases[] = {{"DIDAVAV_SERVER", 40009}, {"DIDAVAV_SPONSOR_HOST", 40008}, {"DIDAVAV_DTV_HOST", 40015}};
     theApplication = new Application();
     for (const Case& c : cases) {
-        setenv(c.variable, "pages.test/?", 1);
+        setEnvironment(c.variable, "pages.test/?");
         reloadServerConfig();
         events.clear();
         windowProcedure(MSG_COMMAND, c.command, 0);
         ASSERT_EQ(events.size(), 1u) << c.variable;
         EXPECT_NE(events[0].find("\"messageBox\""), std::string::npos) << events[0];
         EXPECT_NE(events[0].find(std::string(c.variable) + " är ogiltig / is invalid"), std::string::npos) << events[0];
-        unsetenv(c.variable);
+        clearEnvironment(c.variable);
         reloadServerConfig();
     }
 }

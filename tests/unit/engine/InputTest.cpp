@@ -27,13 +27,13 @@ using namespace platform;
 TEST_F(KeyboardTest, LaterArrowWinsAndReleaseHandsBack) {
     KeyboardState input(readKey);
     EXPECT_EQ(input.lastDirection, -1);
-    press(VK_RIGHT);
+    press(VKEY_RIGHT);
     input.poll();
     EXPECT_EQ(input.horizontal, 1);
     EXPECT_EQ(input.horizontalEvent, 1);
     EXPECT_EQ(input.lastDirection, KeyboardState::RIGHT);
 
-    press(VK_LEFT);
+    press(VKEY_LEFT);
     input.poll();
     EXPECT_EQ(input.horizontal, -1);
     EXPECT_EQ(input.horizontalEvent, -1);
@@ -41,12 +41,12 @@ TEST_F(KeyboardTest, LaterArrowWinsAndReleaseHandsBack) {
     input.poll();
     EXPECT_EQ(input.horizontalEvent, 0);
 
-    release(VK_LEFT);
+    release(VKEY_LEFT);
     input.poll();
     EXPECT_EQ(input.horizontal, 1);
     EXPECT_EQ(input.lastDirection, KeyboardState::RIGHT);
 
-    release(VK_RIGHT);
+    release(VKEY_RIGHT);
     input.poll();
     EXPECT_EQ(input.horizontal, 0);
     EXPECT_EQ(input.lastDirection, KeyboardState::RIGHT); // kept while nothing is held
@@ -54,7 +54,7 @@ TEST_F(KeyboardTest, LaterArrowWinsAndReleaseHandsBack) {
 
 TEST_F(KeyboardTest, HistoryKeepsHeldArrowsNewestFirst) {
     KeyboardState input(readKey);
-    for (int key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) {
+    for (int key : {VKEY_RIGHT, VKEY_DOWN, VKEY_LEFT, VKEY_UP}) {
         press(key);
         input.poll();
     }
@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, HistoryKeepsHeldArrowsNewestFirst) {
     EXPECT_EQ(input.vertical, -1);
     EXPECT_EQ(input.horizontal, -1);
 
-    release(VK_UP);
+    release(VKEY_UP);
     input.poll();
     EXPECT_EQ(std::vector<int32_t>(input.keyHistory, input.keyHistory + 4), (std::vector<int32_t>{37, 40, 39, 0}));
     EXPECT_EQ(input.lastDirection, KeyboardState::LEFT);
@@ -72,10 +72,10 @@ TEST_F(KeyboardTest, HistoryKeepsHeldArrowsNewestFirst) {
 
 TEST_F(KeyboardTest, BothKeysOfAnAxisPressedTogetherGiveLeftOrUp) {
     KeyboardState input(readKey);
-    press(VK_RIGHT);
-    press(VK_LEFT);
-    press(VK_DOWN);
-    press(VK_UP);
+    press(VKEY_RIGHT);
+    press(VKEY_LEFT);
+    press(VKEY_DOWN);
+    press(VKEY_UP);
     input.poll();
     EXPECT_EQ(input.horizontalEvent, -1);
     EXPECT_EQ(input.verticalEvent, -1);
@@ -84,8 +84,8 @@ TEST_F(KeyboardTest, BothKeysOfAnAxisPressedTogetherGiveLeftOrUp) {
 }
 
 TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
-    press(VK_LEFT);
-    press(VK_DOWN);
+    press(VKEY_LEFT);
+    press(VKEY_DOWN);
     KeyboardState input(readKey);
     // Every field but lastDirection and the first reading starts at zero.
     EXPECT_EQ(std::vector<int32_t>(input.positions, input.positions + 4), (std::vector<int32_t>{0, 0, 0, 0}));
@@ -102,9 +102,9 @@ TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
     EXPECT_EQ(input.horizontal, 0);
     EXPECT_EQ(input.lastDirection, -1);
 
-    release(VK_LEFT);
+    release(VKEY_LEFT);
     input.poll();
-    press(VK_LEFT);
+    press(VKEY_LEFT);
     input.poll();
     EXPECT_EQ(input.horizontal, -1);
     EXPECT_EQ(input.horizontalEvent, -1);
@@ -112,8 +112,8 @@ TEST_F(KeyboardTest, ArrowsHeldAtConstructionGiveNoPress) {
 
 TEST_F(KeyboardTest, SpaceAndReturnGiveOneEventPerPress) {
     KeyboardState input(readKey);
-    press(VK_SPACE);
-    press(VK_RETURN);
+    press(VKEY_SPACE);
+    press(VKEY_RETURN);
     input.poll();
     EXPECT_EQ(input.primaryEvent, 1);
     EXPECT_EQ(input.secondaryEvent, 1);
@@ -124,21 +124,21 @@ TEST_F(KeyboardTest, SpaceAndReturnGiveOneEventPerPress) {
         EXPECT_EQ(input.secondaryEvent, 0);
         EXPECT_EQ(input.primaryHeld, 1);
     }
-    release(VK_SPACE);
+    release(VKEY_SPACE);
     input.poll();
     EXPECT_EQ(input.primaryHeld, 0);
-    press(VK_SPACE);
+    press(VKEY_SPACE);
     input.poll();
     EXPECT_EQ(input.primaryEvent, 1);
 
     // A level start clears every event but the secondary one.
-    release(VK_SPACE);
-    release(VK_RETURN);
+    release(VKEY_SPACE);
+    release(VKEY_RETURN);
     input.poll();
-    press(VK_SPACE);
-    press(VK_RETURN);
-    press(VK_RIGHT);
-    press(VK_UP);
+    press(VKEY_SPACE);
+    press(VKEY_RETURN);
+    press(VKEY_RIGHT);
+    press(VKEY_UP);
     input.poll();
     input.clearEvents();
     EXPECT_EQ(input.primaryEvent, 0);

@@ -8,6 +8,7 @@
 #include "online/ServerConfig.h"
 #include "platform/headless/HeadlessHttp.h"
 #include "platform/headless/HeadlessOptions.h"
+#include "unit/TestEnvironment.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void TearDown() override {
         headless::httpMissing = false;
         headless::httpMissingFunction.clear();
-        unsetenv("DIDAVAV_SERVER");
+        clearEnvironment("DIDAVAV_SERVER");
         reloadServerConfig();
     }
 };
@@ -60,7 +61,7 @@ TEST_F(MissingHttp, SubmitScoreReportsMinusOneAndNoReply) {
 TEST_F(MissingHttp, ABrokenServerSettingRefusesToSubmitAndSaysWhy) {
     // The library would be there: it must not even be asked.
     headless::httpMissingFunction = "InternetOpenA";
-    setenv("DIDAVAV_SERVER", "evil.test/x?y=", 1);
+    setEnvironment("DIDAVAV_SERVER", "evil.test/x?y=");
     reloadServerConfig();
     ScoreSubmission record;
     record.userName = "anna@example.se";

@@ -7,6 +7,7 @@
 #include "online/ScoreSubmission.h"
 #include "online/ServerConfig.h"
 #include "unit/online/FormFields.h"
+#include "unit/TestEnvironment.h"
 
 namespace {
 
@@ -15,11 +16,11 @@ const std::array<uint8_t, 8> TEST_KEY = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xC
 class ScoreForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("DIDAVAV_SCRAMBLE_KEY", "0123456789ABCDEF", 1);
+        setEnvironment("DIDAVAV_SCRAMBLE_KEY", "0123456789ABCDEF");
         reloadServerConfig();
     }
     void TearDown() override {
-        unsetenv("DIDAVAV_SCRAMBLE_KEY");
+        clearEnvironment("DIDAVAV_SCRAMBLE_KEY");
         reloadServerConfig();
     }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "online/ServerConfig.h"
+#include "unit/TestEnvironment.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ protected:
     void TearDown() override { clear(); }
     static void clear() {
         for (const char* name : {"DIDAVAV_SERVER", "DIDAVAV_SPONSOR_HOST", "DIDAVAV_DTV_HOST", "DIDAVAV_SCRAMBLE_KEY", "DIDAVAV_HTTP_TIMEOUT_SECONDS"})
-            unsetenv(name);
+            clearEnvironment(name);
         reloadServerConfig();
     }
 };
@@ -31,10 +32,10 @@ TEST_F(ServerSettings, DefaultsLieUnderTheReservedExampleDomain) {
 TEST_F(ServerSettings, EnvironmentOverridesAndMalformedHostsAreReportedNotReplaced) {
     std::array<uint8_t, 8> defaultKey = serverConfig().scrambleKey;
 
-    setenv("DIDAVAV_SERVER", "127.0.0.1:8080", 1);
-    setenv("DIDAVAV_SPONSOR_HOST", "sponsor.test", 1);
-    setenv("DIDAVAV_DTV_HOST", "tv.test", 1);
-    setenv("DIDAVAV_SCRAMBLE_KEY", "00112233445566ff", 1);
+    setEnvironment("DIDAVAV_SERVER", "127.0.0.1:8080");
+    setEnvironment("DIDAVAV_SPONSOR_HOST", "sponsor.test");
+    setEnvironment("DIDAVAV_DTV_HOST", "tv.test");
+    setEnvironment("DIDAVAV_SCRAMBLE_KEY", "00112233445566ff");
     reloadServerConfig();
     EXPECT_EQ(platformPageUrl("dll/"), "http://127.0.0.1:8080/dll/");
     EXPECT_EQ(sponsorHomeUrl(), "http://sponsor.test/");
@@ -43,10 +44,10 @@ TEST_F(ServerSettings, EnvironmentOverridesAndMalformedHostsAreReportedNotReplac
 
     EXPECT_TRUE(serverConfig().serverProblem.empty());
 
-    setenv("DIDAVAV_SERVER", "evil.test/x?y=", 1);
-    setenv("DIDAVAV_SPONSOR_HOST", "a b\x01", 1);
-    setenv("DIDAVAV_DTV_HOST", "", 1); // empty counts as not set
-    setenv("DIDAVAV_SCRAMBLE_KEY", "0011", 1);
+    setEnvironment("DIDAVAV_SERVER", "evil.test/x?y=");
+    setEnvironment("DIDAVAV_SPONSOR_HOST", "a b\x01");
+    setEnvironment("DIDAVAV_DTV_HOST", ""); // empty counts as not set
+    setEnvironment("DIDAVAV_SCRAMBLE_KEY", "0011");
     reloadServerConfig();
     const ServerConfig& c = serverConfig();
     EXPECT_EQ(c.serverProblem, "DIDAVAV_SERVER är ogiltig / is invalid: \"evil.test/x?y=\"");
@@ -57,8 +58,8 @@ TEST_F(ServerSettings, EnvironmentOverridesAndMalformedHostsAreReportedNotReplac
 }
 
 TEST_F(ServerSettings, TlsServerAndTimeOuts) {
-    setenv("DIDAVAV_SERVER", "https://scores.test", 1);
-    setenv("DIDAVAV_HTTP_TIMEOUT_SECONDS", "45", 1);
+    setEnvironment("DIDAVAV_SERVER", "https://scores.test");
+    setEnvironment("DIDAVAV_HTTP_TIMEOUT_SECONDS", "45");
     reloadServerConfig();
     EXPECT_TRUE(serverConfig().serverTls);
     EXPECT_EQ(serverConfig().serverPort, 443);
@@ -67,8 +68,8 @@ TEST_F(ServerSettings, TlsServerAndTimeOuts) {
     EXPECT_EQ(serverConfig().connectSeconds, 45u);
     EXPECT_EQ(serverConfig().replySeconds, 30u);
 
-    setenv("DIDAVAV_SERVER", "https://scores.test:8443/", 1);
-    setenv("DIDAVAV_HTTP_TIMEOUT_SECONDS", "0", 1);
+    setEnvironment("DIDAVAV_SERVER", "https://scores.test:8443/");
+    setEnvironment("DIDAVAV_HTTP_TIMEOUT_SECONDS", "0");
     reloadServerConfig();
     EXPECT_EQ(platformPageUrl("/"), "https://scores.test:8443/");
     EXPECT_EQ(serverConfig().connectSeconds, 60u);

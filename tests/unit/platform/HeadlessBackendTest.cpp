@@ -59,7 +59,7 @@ using headless::DialogAction;
 } // namespace
 
 TEST_F(HeadlessBackendTest, KeyStateReportsDownNowOrPressedSinceTheLastQuery) {
-    const int key = platform::VK_F1;
+    const int key = platform::VKEY_F1;
     EXPECT_EQ(platform::asyncKeyState(key), 0);
     headless::setKeyDown(key, true);
     EXPECT_NE(platform::asyncKeyState(key), 0);
@@ -72,7 +72,7 @@ TEST_F(HeadlessBackendTest, KeyStateReportsDownNowOrPressedSinceTheLastQuery) {
     headless::setKeyDown(key, false);
     EXPECT_NE(platform::asyncKeyState(key), 0);
     EXPECT_EQ(platform::asyncKeyState(key), 0);
-    EXPECT_EQ(platform::asyncKeyState(platform::VK_SPACE), 0); // keys are separate
+    EXPECT_EQ(platform::asyncKeyState(platform::VKEY_SPACE), 0); // keys are separate
 }
 
 TEST_F(HeadlessBackendTest, ClockMovesOnlyBySleepAndChargedWork) {

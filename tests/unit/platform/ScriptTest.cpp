@@ -33,9 +33,9 @@ TEST(ScriptTest, SplitsWordsQuotesAndComments) {
 TEST(ScriptTest, KeyNamesAndDialogActions) {
     int key = 0;
     EXPECT_TRUE(headless::parseKeyName("F1", key));
-    EXPECT_EQ(key, platform::VK_F1);
+    EXPECT_EQ(key, platform::VKEY_F1);
     EXPECT_TRUE(headless::parseKeyName("space", key));
-    EXPECT_EQ(key, platform::VK_SPACE);
+    EXPECT_EQ(key, platform::VKEY_SPACE);
     EXPECT_TRUE(headless::parseKeyName("65", key));
     EXPECT_EQ(key, 65);
     EXPECT_FALSE(headless::parseKeyName("256", key));
@@ -74,7 +74,7 @@ TEST(ScriptTest, PassNumbersFitTheRunnersCounter) {
         {"", -1, "starts with its pass number"},
     };
     for (const Case& c : cases) {
-        long pass = -7;
+        int64_t pass = -7;
         std::string error;
         bool ok = headless::parsePassNumber(c.word, pass, error);
         EXPECT_EQ(ok, c.pass >= 0) << c.word;

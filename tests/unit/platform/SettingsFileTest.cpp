@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
-#include <vector>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+// Links, pipes, modes and processes: what the POSIX cases below play with.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "platform/common/SettingsFile.h"
+#include "unit/TemporaryDirectory.h"
 
 using platform::SettingsFile;
 
@@ -32,15 +36,13 @@ void writeFile(const std::string& path, const std::string& text) { std::ofstream
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/didavav-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_TRUE(temporary.made());
+        directory = temporary.path();
         path = directory + "/config/settings";
     }
-    void TearDown() override {
-        chmod((directory + "/config").c_str(), 0700);
-        std::filesystem::remove_all(directory);
-    }
+#ifndef _WIN32
+    void TearDown() override { chmod((directory + "/config").c_str(), 0700); }
+#endif
     // Every name in the settings directory but the lock, sorted.
     std::vector<std::string> names() {
         std::vector<std::string> found;
@@ -49,6 +51,7 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
+    TemporaryDirectory temporary;
     std::string directory;
     std::string path;
 };
@@ -138,6 +141,25 @@ TEST_F(SettingsFileTest, ADirectoryThatCannotBeMadeIsAKeyThatCannotBeOpened) {
     std::remove((directory + "/plain").c_str());
 }
 
+TEST_F(SettingsFileTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
+    ASSERT_TRUE(SettingsFile(path).open());
+    const std::string damaged[] = {"time=1x\n", "time=2x\n", "time=3x\n"};
+    for (const std::string& text : damaged) {
+        writeFile(path, text);
+        SettingsFile file(path);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("time", 9));
+    }
+    EXPECT_EQ(readFile(path + ".corrupt"), damaged[0]);
+    EXPECT_EQ(readFile(path + ".corrupt.2"), damaged[1]);
+    EXPECT_EQ(readFile(path + ".corrupt.3"), damaged[2]);
+    EXPECT_EQ(names(), (std::vector<std::string>{"settings", "settings.corrupt", "settings.corrupt.2", "settings.corrupt.3"}));
+}
+
+#ifndef _WIN32
+// Directory modes, links, pipes and processes killed at any moment are
+// POSIX matters; the Windows side is checked by the cases above.
+
 TEST_F(SettingsFileTest, ReadOnlyDirectoryCannotBeOpened) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     ASSERT_EQ(mkdir((directory + "/config").c_str(), 0500), 0);
@@ -196,21 +218,6 @@ TEST_F(SettingsFileTest, WhatIsNoRegularFileReadsAsDamagedAndIsKeptAside) {
         ASSERT_EQ(lstat((path + ".corrupt").c_str(), &info), 0) << c.what;
         EXPECT_TRUE(c.isIt(info.st_mode)) << c.what;
     }
-}
-
-TEST_F(SettingsFileTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
-    ASSERT_TRUE(SettingsFile(path).open());
-    const std::string damaged[] = {"time=1x\n", "time=2x\n", "time=3x\n"};
-    for (const std::string& text : damaged) {
-        writeFile(path, text);
-        SettingsFile file(path);
-        ASSERT_TRUE(file.open());
-        ASSERT_TRUE(file.write("time", 9));
-    }
-    EXPECT_EQ(readFile(path + ".corrupt"), damaged[0]);
-    EXPECT_EQ(readFile(path + ".corrupt.2"), damaged[1]);
-    EXPECT_EQ(readFile(path + ".corrupt.3"), damaged[2]);
-    EXPECT_EQ(names(), (std::vector<std::string>{"settings", "settings.corrupt", "settings.corrupt.2", "settings.corrupt.3"}));
 }
 
 TEST_F(SettingsFileTest, AKillWhileTheDamagedFileGoesAsideLeavesACompleteFile) {
@@ -279,3 +286,5 @@ TEST_F(SettingsFileTest, TwoCopiesAtOnceKeepTheSumOfTheirPlayTime) {
     ASSERT_TRUE(after.read("hasDisplayedInstructions", value));
     EXPECT_EQ(value, 1u);
 }
+
+#endif
