@@ -94,9 +94,10 @@ std::string CommandLine::versionText() const { return program + " " + RecordFile
 
 std::string CommandLine::errorLine(const std::string& text) const { return program + ": " + text + " (try " + program + " --help)"; }
 
-bool CommandLine::parseInteger(const std::string& text, long low, long high, long& value) {
+// In 64 bits: where the program runs under Node a long has only 32.
+bool CommandLine::parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& value) {
     if (text.empty() || text.size() > 10) return false;
-    long v = 0;
+    int64_t v = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         v = v * 10 + (c - '0');

@@ -4,6 +4,7 @@
 // unknown option or a missing value is a one-line error; the programs
 // then end with exit status 2.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ public:
     std::string errorLine(const std::string& text) const;
 
     // A whole decimal number in [low, high]; false for anything else.
-    static bool parseInteger(const std::string& text, long low, long high, long& value);
+    static bool parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& value);
 
 private:
     const Option* find(const std::string& name) const;

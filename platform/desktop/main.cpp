@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
     if (line.wantsHelp()) return std::fputs(line.helpText().c_str(), stdout), 0;
     if (line.wantsVersion()) return std::fputs(line.versionText().c_str(), stdout), 0;
-    long scale = 0;
+    int64_t scale = 0;
     if (line.has("scale") && !platform::CommandLine::parseInteger(line.value("scale"), 1, 16, scale)) {
         std::fprintf(stderr, "%s\n", line.errorLine("--scale takes a whole number from 1 to 16").c_str());
         return 2;

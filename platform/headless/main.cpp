@@ -251,8 +251,8 @@ private:
 };
 
 bool readMilliseconds(const std::string& text, uint32_t& value) {
-    long v = 0;
-    if (!platform::CommandLine::parseInteger(text, 0, 0xFFFFFFFFL, v)) return false;
+    int64_t v = 0;
+    if (!platform::CommandLine::parseInteger(text, 0, 0xFFFFFFFF, v)) return false;
     value = static_cast<uint32_t>(v);
     return true;
 }

@@ -57,7 +57,7 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndVersionTheProgram) {
     EXPECT_EQ(help.rfind("Usage: didavav [OPTION]... SCRIPT\n", 0), 0u);
     EXPECT_EQ(line.versionText().rfind("didavav ", 0), 0u);
 
-    long value = 0;
+    int64_t value = 0;
     EXPECT_TRUE(platform::CommandLine::parseInteger("16", 1, 16, value));
     EXPECT_EQ(value, 16);
     for (const char* bad : {"", "0", "17", "-1", "2x", "99999999999"}) EXPECT_FALSE(platform::CommandLine::parseInteger(bad, 1, 16, value)) << bad;
