@@ -18,7 +18,7 @@ git ls-files -z '*.py' | xargs -0 pyflakes3
 echo "== browser build"
 ./scripts/build-web.sh
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_WERROR=ON -DDIDAVAV_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== browser driver for the server's browser test"
 (cd tests/server/browser && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })

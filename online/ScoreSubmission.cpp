@@ -11,6 +11,7 @@
 #include "online/HttpSession.h"
 #include "online/ServerConfig.h"
 #include "online/Windows1252.h"
+#include "platform/Record.h"
 #include "platform/System.h"
 #include "platform/Time.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 const char* const SCORE_PATH = "/r0003.asp";
 const char* const FORM_HEADER = "Content-Type: application/x-www-form-urlencoded";
+const char* const REPLAY_PATH = "/replay.asp?token=";
+const char* const RECORD_HEADER = "Content-Type: application/octet-stream";
+const size_t REPLAY_TOKEN_MAX_CHARS = 128;
 
 std::string decimal(int64_t number) { return std::to_string(number); }
 
@@ -124,6 +128,38 @@ void readScoreReply(ScoreSubmission& record, std::string reply) {
     record.resultText = reply.substr(0, REPLY_TEXT_MAX_CHARS);
 }
 
+std::string replayToken(std::string reply) {
+    trimReply(reply);
+    size_t at = reply.find('\n');
+    if (at == std::string::npos) return std::string();
+    at = reply.find('\n', at + 1);
+    if (at == std::string::npos) return std::string();
+    std::string line = reply.substr(at + 1, reply.find_first_of("\r\n", at + 1) - at - 1);
+    const std::string word = "replay ";
+    if (line.compare(0, word.size(), word) != 0) return std::string();
+    std::string token = line.substr(word.size());
+    if (token.empty() || token.size() > REPLAY_TOKEN_MAX_CHARS) return std::string();
+    for (char c : token)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-')) return std::string();
+    return token;
+}
+
+namespace {
+
+// Our server proves a score by replaying the game that made it; a server
+// that does not ask gets nothing more. Whatever becomes of this second
+// exchange, the submission's own result stands.
+void sendReplayProof(const std::string& reply) {
+    std::string token = replayToken(reply);
+    if (token.empty()) return;
+    std::vector<uint8_t> bytes = platform::bestGameRecord();
+    if (bytes.empty()) return;
+    ScoreSubmission scratch;
+    httpSession.postRequest(scratch, REPLAY_PATH + token, RECORD_HEADER, std::string(bytes.begin(), bytes.end()));
+}
+
+} // namespace
+
 bool postScore(ScoreSubmission& record) {
     if (record.tampered) record.score = -record.score;
     // The speed count comes before the file's integrity, as the fields go.
@@ -134,6 +170,7 @@ bool postScore(ScoreSubmission& record) {
     record.replyArrived = reply.has_value();
     record.replyStatus = reply ? httpSession.lastStatus : 0;
     if (reply) readScoreReply(record, *reply);
+    if (reply && record.resultCode == 0) sendReplayProof(*reply);
     return record.resultCode == 0;
 }
 

@@ -69,6 +69,11 @@ std::string buildScoreForm(const ScoreSubmission& record, int32_t speed, uint32_
 // number after the first line feed as versionGameId, at most 255 characters
 // as resultText.
 void readScoreReply(ScoreSubmission& record, std::string reply);
+// The token of an acceptance's third line, "replay TOKEN", by which our
+// server asks for the record of the game that made the score. Empty when
+// the reply has no such line or the token is not letters, digits, dots and
+// hyphens (it goes into the address of the next request).
+std::string replayToken(std::string reply);
 
 // Every byte XOR the scramble key (repeating every 8 bytes) as two
 // upper-case hexadecimal digits.

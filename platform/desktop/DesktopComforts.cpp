@@ -34,6 +34,9 @@ bool savedKnown = false; // read once, at the first question
 bool reducedMotionOn = false;
 bool highScoresWaiting = false;
 
+ViewChoices shown; // the choices in force when last looked at
+bool shownKnown = false;
+
 void readSaved() {
     if (savedKnown) return;
     savedKnown = true;
@@ -42,6 +45,15 @@ void readSaved() {
     if (platform::runRecorder().replaying()) return;
     if (platform::SettingsFile* file = sharedSettingsFile()) saved = readViewChoices(*file);
     reducedMotionOn = saved.reducedMotion;
+}
+
+ViewChoices choicesInForce() {
+    ViewChoices now;
+    now.scale = windowScaleNow();
+    now.fullscreen = fullscreenOn();
+    now.muted = soundMuted();
+    now.reducedMotion = reducedMotionOn;
+    return now;
 }
 
 std::string highScorePath() {
@@ -162,17 +174,25 @@ ViewChoices rememberedViewChoices() {
     return saved;
 }
 
+void noteStartView() {
+    shown = choicesInForce();
+    shownKnown = true;
+}
+
 void rememberViewChoices() {
     readSaved();
-    ViewChoices now;
-    // A scale is remembered once the player has chosen one.
-    now.scale = saved.scale == 0 && windowScaleNow() == openedWindowScale() ? 0 : windowScaleNow();
-    now.fullscreen = fullscreenOn();
-    now.muted = soundMuted();
-    now.reducedMotion = reducedMotionOn;
-    if (now == saved || platform::runRecorder().replaying()) return;
+    if (platform::runRecorder().replaying() || !shownKnown) return;
+    // Only what the player changed now is remembered: a choice of the command
+    // line counts for its run alone.
+    ViewChoices now = choicesInForce(), next = saved;
+    if (now.scale != shown.scale) next.scale = now.scale;
+    if (now.fullscreen != shown.fullscreen) next.fullscreen = now.fullscreen;
+    if (now.muted != shown.muted) next.muted = now.muted;
+    if (now.reducedMotion != shown.reducedMotion) next.reducedMotion = now.reducedMotion;
+    shown = now;
+    if (next == saved) return;
     platform::SettingsFile* file = sharedSettingsFile();
-    if (file && writeViewChoices(*file, saved, now)) saved = now;
+    if (file && writeViewChoices(*file, saved, next)) saved = next;
 }
 
 } // namespace desktop

@@ -21,7 +21,9 @@ void runWaitingViewDialog();
 
 // The choices of earlier runs, for the window to open with.
 ViewChoices rememberedViewChoices();
-// Writes the current choices that changed (after a key or the menu).
+// The window stands as it was opened: later changes are the player's.
+void noteStartView();
+// Writes the choices the player has just changed (by a key or the menu).
 void rememberViewChoices();
 
 } // namespace desktop

@@ -35,7 +35,6 @@ struct Video {
     bool hidden = false;
     bool fullscreen = false;
     int windowScale = 1; // window points per back-buffer pixel, windowed
-    int openedScale = 1; // the scale the window was opened at
     ViewLayout layout;
     float ratio = 1.0f; // output pixels per window point (HiDPI)
     int fontScale = 0;  // the layout scale the font was made for
@@ -213,7 +212,6 @@ bool openVideo(const platform::WindowDescription& description) {
     if (startMuted) choices.muted = true;
     video.windowScale = largestWindowScale();
     if (choices.scale > 0) video.windowScale = std::min(choices.scale, video.windowScale);
-    video.openedScale = video.windowScale;
     setSoundMuted(choices.muted);
     video.menu.push_back(viewMenu());
     SDL_Rect usable{0, 0, windowWidth(video.windowScale), windowHeight(video.windowScale)};
@@ -250,6 +248,7 @@ bool openVideo(const platform::WindowDescription& description) {
     SDL_ShowWindow(video.window);
     SDL_RaiseWindow(video.window);
     if (choices.fullscreen) toggleFullscreen();
+    noteStartView();
     updateLayout();
     rebuildFont();
     // Until the game presents its first frame the field is black.
@@ -354,7 +353,6 @@ void changeScale(int step) {
 }
 
 int windowScaleNow() { return video.windowScale; }
-int openedWindowScale() { return video.openedScale; }
 bool fullscreenOn() { return video.fullscreen; }
 
 void toggleFullscreen() {

@@ -53,7 +53,6 @@ void setStartView(int scale, bool fullscreen, bool muted);
 void changeScale(int step);
 void toggleFullscreen();
 int windowScaleNow();
-int openedWindowScale();
 bool fullscreenOn();
 
 // A mouse position in window coordinates as a back-buffer pixel; false

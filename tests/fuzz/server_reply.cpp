@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool startsWithNumber = at < whole.size() && whole[at] >= '0' && whole[at] <= '9';
     if ((record.resultCode == 0 || record.resultCode == 1) && !startsWithNumber) std::abort();
     if (!startsWithNumber && record.resultCode != RESULT_NOT_A_NUMBER) std::abort();
+    // The replay token goes into the address of the next request: nothing
+    // but letters, digits, dots and hyphens may come through.
+    for (char c : replayToken(reply))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-')) std::abort();
 
     // What the player is shown of it: one short line.
     record.replyArrived = true;

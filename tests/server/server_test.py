@@ -441,6 +441,39 @@ class SqliteServer(Backend, ServerCases, unittest.TestCase):
         self.path = os.path.join(self.tmp, "scores.sqlite")
         return "sqlite:" + self.path
 
+    def test_the_games_record_proves_its_score(self):
+        """A game that scores, sent from the game itself: the server asks for
+        its record, the game posts it, and the game's own verifier replays it."""
+        sys.path.insert(0, os.path.join(HERE, "..", "scenarios"))
+        from didavav import Runner, tiles, is_house, start_playing, MAST_TOP
+        from scenarios import play_route
+        self.add_user("anna@example.se")
+        s = Server(SERVER, self.database, "--verifier", HEADLESS, log_dir=self.tmp).start()
+        self.servers.append(s)
+        saved = dict(os.environ)
+        os.environ.update(DIDAVAV_SERVER="127.0.0.1:%d" % s.port, DIDAVAV_HTTP_TIMEOUT_SECONDS="30")
+        for name in ("http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "DIDAVAV_REPLAY_CHECK"):
+            os.environ.pop(name, None)
+        try:
+            r = Runner(HEADLESS, "--settings-unavailable")
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        state = start_playing(r)
+        house = next(i for i, tile in enumerate(tiles(state)) if is_house(tile))
+        play_route(r, state, houses=[house])
+        # Yes to the prompt, then the registration dialog's fields and OK.
+        r.inputs(("dialog", 135, "press", 1), ("dialog", 131, "set", 1003, "anna@example.se", "set", 1004, PASSWORD, "press", 1))
+        r.click(*MAST_TOP)
+        r.run_until(lambda st: st["gameFinished"], 1500, 5)
+        r.step(10)
+        r.finish()
+        rows = self.ranking(s)
+        self.assertEqual(len(rows), 1, s.log())
+        self.assertGreater(rows[0]["score"], 0)
+        self.assertTrue(rows[0]["verified"], s.log())
+        self.assertIn("replay=verified", s.log())
+
     def count_submissions(self):
         with sqlite3.connect(self.path) as db:
             return db.execute("SELECT COUNT(*) FROM submissions").fetchone()[0]

@@ -144,6 +144,18 @@ TEST(ScoreReply, TrimRemovesOnlyBlanksTabsAndLineEndsAtBothEnds) {
     EXPECT_EQ(reply, "1 \n 2\v");
 }
 
+TEST(ScoreReply, ReplayTokenComesOnlyFromAnAcceptancesThirdLine) {
+    struct Case {
+        const char* reply;
+        const char* token;
+    };
+    std::string longToken = "0\r\n1\r\nreplay " + std::string(129, 'a');
+    for (const Case& c : {Case{"0\r\n1\r\nreplay 3fa9-b.C0\r\n", "3fa9-b.C0"}, Case{"\r\n0\n1\nreplay abc", "abc"}, Case{"0\r\n1", ""},
+             Case{"0", ""}, Case{"0\r\n1\r\nreplay ", ""}, Case{"0\r\n1\r\nreplay ab/../x", ""}, Case{"0\r\n1\r\nreplay a?b=c", ""},
+             Case{"0\r\n1\r\nreplay a b", ""}, Case{"0\r\nreplay abc", ""}, Case{"0\r\n1\r\nproof abc", ""}, Case{longToken.c_str(), ""}})
+        EXPECT_EQ(replayToken(c.reply), c.token) << c.reply;
+}
+
 TEST(FileIntegrity, IsTheCrc32OfEveryByteAndCountsThem) {
     std::string path = ::testing::TempDir() + "didavav-integrity.bin";
     uint32_t length = 77;
