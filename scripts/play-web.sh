@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 port=${1:-8080}
 ./scripts/setup.sh
 ./scripts/build-web.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIDAVAV_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target didavav-server didavav-headless
 server=build/server/didavav-server
 # The page's .wasm is a build the server knows, like the desktop program.

@@ -94,6 +94,7 @@ std::string CommandLine::versionText() const { return program + " " + RecordFile
 
 std::string CommandLine::errorLine(const std::string& text) const { return program + ": " + text + " (try " + program + " --help)"; }
 
+// In 64 bits: a long has only 32 on Windows and under Node.
 bool CommandLine::parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& value) {
     if (text.empty() || text.size() > 10) return false;
     int64_t v = 0;
