@@ -31,8 +31,10 @@ public:
             if (std::holds_alternative<int64_t>(params[i])) {
                 sqlite3_bind_int64(statement, at, std::get<int64_t>(params[i]));
             } else if (std::holds_alternative<std::string>(params[i])) {
+                // The text outlives the statement's run: the bindings are
+                // cleared below before `params` goes away, so no copy.
                 const std::string& s = std::get<std::string>(params[i]);
-                sqlite3_bind_text(statement, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(statement, at, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             } else {
                 sqlite3_bind_null(statement, at);
             }
@@ -91,7 +93,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::str
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // The lease already lets one thread at a time at the connection, so
+    // SQLite's own locking of every call would only be paid twice.
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);
