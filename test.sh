@@ -2,11 +2,13 @@
 # Builds and runs every test: installs what is missing, checks the format of
 # the C++ files and the Python tools, builds the browser version, builds the
 # programs and tests with warnings as errors, runs the unit, scenario,
-# online, desktop, house and web tests (the scenarios again through the Node
-# build, the page in headless Chromium), the Windows build of the programs
-# and unit tests under Wine, the unit, scenario and online tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# bounded run of every fuzz target.
+# record, online, desktop, server (SQLite and a throwaway PostgreSQL),
+# server-load, house, art, package and web tests (the scenarios again
+# through the Node build, the pages in headless Chromium), the Windows build
+# of the programs and unit tests under Wine, the unit, scenario and online
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, a short
+# bounded run of every fuzz target, and the Debian packages built twice and
+# checked by lintian.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh --test

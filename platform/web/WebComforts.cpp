@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/Comforts.h"
+#include "platform/common/RunRecorder.h"
 
 namespace {
 
@@ -16,6 +17,6 @@ namespace platform {
 
 void reportFinishedGame(const FinishedGame&) {}
 
-bool reducedMotion() { return web_reduced_motion() != 0; }
+bool reducedMotion() { return runRecorder().value(DoorTag::REDUCED_MOTION, web_reduced_motion()) != 0; }
 
 } // namespace platform

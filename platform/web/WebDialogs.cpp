@@ -13,6 +13,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/JsonWriter.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/Utf8.h"
 #include "platform/web/WebPage.h"
 
@@ -103,6 +104,11 @@ void showColours(platform::Dialog& dialog, int controlId, platform::ControlColou
         cssColour(colours.fillRed, colours.fillGreen, colours.fillBlue).c_str());
 }
 
+// Every call of a dialog's procedure goes through the run's record.
+intptr_t call(platform::Dialog& dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return platform::runRecorder().dialogCall(dialog.procedure, &dialog, {message, wParam, lParam, web::clockMs()});
+}
+
 intptr_t messageBoxCommand(platform::Dialog* dialog, uint32_t message, uintptr_t, intptr_t) {
     if (message == platform::DLG_COMMAND) platform::endDialog(dialog, 1);
     return 0;
@@ -120,26 +126,28 @@ size_t characterCount(const std::string& text) {
 namespace platform {
 
 intptr_t runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
-    if (!procedure) return -1;
+    RunRecorder& recorder = runRecorder();
+    recorder.dialogBegins(dialogTemplate.resourceId);
+    if (!procedure) return recorder.dialogEnds(-1);
     Dialog dialog;
     dialog.dialogTemplate = &dialogTemplate;
     dialog.procedure = procedure;
     dialog.handle = web_open_dialog(templateJson(dialogTemplate).c_str());
     for (const DialogControl& control : dialogTemplate.controls)
         if (isReadOnlyText(control)) showColours(dialog, control.id, nullptr);
-    procedure(&dialog, DLG_INITDIALOG, 0, 0);
+    call(dialog, DLG_INITDIALOG, 0, 0);
     while (!dialog.ended) {
         web::pumpEvents();
         int command = web_take_dialog_command(dialog.handle);
         if (command >= 0) {
-            procedure(&dialog, DLG_COMMAND, static_cast<uintptr_t>(command), 0);
+            call(dialog, DLG_COMMAND, static_cast<uintptr_t>(command), 0);
             continue;
         }
-        procedure(&dialog, DLG_IDLE, 0, 0);
+        call(dialog, DLG_IDLE, 0, 0);
         if (!dialog.ended) web::waitForEvent(IDLE_MS);
     }
     web_close_dialog(dialog.handle);
-    return dialog.result;
+    return recorder.dialogEnds(dialog.result);
 }
 
 void endDialog(Dialog* dialog, intptr_t result) {
@@ -165,7 +173,11 @@ std::string dialogItemText(Dialog* dialog, int controlId, int maxChars) {
     char* text = web_dialog_text(dialog->handle, controlId);
     std::string value = text ? text : "";
     std::free(text);
-    return utf8Prefix(value, maxChars);
+    bool secret = false;
+    for (const DialogControl& control : dialog->dialogTemplate->controls)
+        if (control.id == controlId) secret = (control.style & STYLE_PASSWORD) != 0;
+    // What was typed goes into the record; a password only as its length.
+    return utf8Prefix(runRecorder().dialogText(utf8Prefix(value, maxChars), secret), maxChars);
 }
 
 void refreshDialog(Dialog* dialog) {
@@ -188,7 +200,12 @@ void messageBox(const std::string& text, const std::string& caption) {
     box.controls.push_back(DialogControl{ControlKind::STATIC, -1, text, 7, 7, width, lines * 8, 0});
     box.controls.push_back(DialogControl{ControlKind::DEFPUSHBUTTON, 1, "OK", (box.width - 50) / 2, 7 + lines * 8 + 7, 50, 14, STYLE_TABSTOP});
     box.systemMenu = true;
-    runModalDialog(box, messageBoxCommand);
+    // The box is ours, not the game's: only when it closed is recorded.
+    {
+        RunRecorder::Unrecorded unrecorded;
+        runModalDialog(box, messageBoxCommand);
+    }
+    runRecorder().messageBoxShown(web::clockMs());
 }
 
 } // namespace platform

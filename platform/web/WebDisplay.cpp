@@ -7,6 +7,7 @@
 
 #include "platform/Display.h"
 #include "platform/Entry.h"
+#include "platform/common/RunRecorder.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ namespace platform {
 
 uint8_t* createBackBuffer(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
+    if (!runRecorder().value(DoorTag::BACK_BUFFER, 1)) return nullptr;
     return new uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height)]();
 }
 
@@ -51,6 +53,7 @@ void presentBackBuffer(const uint8_t* pixels, int width, int height) {
     for (size_t i = 0; i < count; ++i) rgba[i] = table[pixels[i]];
     if (!firstPresented) {
         firstPresented = true;
+        platform::RunRecorder::Unrecorded unrecorded; // the page's look, not the game's
         web_note_first_frame(platform::gameStateReport(0).c_str());
     }
     web_present(reinterpret_cast<const uint8_t*>(rgba.data()), static_cast<int>(count * 4));

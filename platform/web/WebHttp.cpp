@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Http.h"
+#include "platform/common/RecordedHttp.h"
 #include "platform/web/WebPage.h"
 
 namespace {
@@ -39,7 +40,9 @@ EM_ASYNC_JS(char*, web_exchange, (const char* method, const char* path, const ch
 
 namespace platform {
 
-HttpResult httpExchange(const HttpRequest& request) {
+namespace {
+
+HttpResult exchangeLive(const HttpRequest& request) {
     std::string headers;
     for (const std::string& line : request.headers) headers += line + "\n";
     // The browser has one deadline for the whole exchange.
@@ -64,5 +67,11 @@ HttpResult httpExchange(const HttpRequest& request) {
     }
     return result;
 }
+
+} // namespace
+
+// The reply goes into the run's record, so a score's proof holds what the
+// server answered; a replay sends nothing.
+HttpResult httpExchange(const HttpRequest& request) { return recordedHttpExchange(request, exchangeLive); }
 
 } // namespace platform

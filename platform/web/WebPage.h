@@ -15,5 +15,8 @@ void waitForEvent(uint32_t ms);
 // without waiting (a slow machine catching up its frames).
 void yieldIfBusy();
 void noteYield();
+// The page's game clock as it runs, for the backend's own use: what the
+// game reads goes through the record instead.
+uint32_t clockMs();
 
 } // namespace web

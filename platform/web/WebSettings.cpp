@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/Settings.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/SettingsFile.h"
 
 namespace {
@@ -45,20 +46,9 @@ bool load(std::map<std::string, uint32_t>& values) {
 
 } // namespace
 
-namespace platform {
+namespace {
 
-bool openSettingsKey(const std::string& path) {
-    closeSettingsKey();
-    if (!web_storage_usable()) return false;
-    storageKey = "didavav:" + path;
-    opened = true;
-    return true;
-}
-
-void closeSettingsKey() { opened = false; }
-
-// Read from storage every time: another tab of the game may have written.
-bool readSettingsValue(const std::string& name, uint32_t& value) {
+bool readLive(const std::string& name, uint32_t& value) {
     std::map<std::string, uint32_t> values;
     if (!opened || !load(values)) return false;
     auto found = values.find(name);
@@ -67,20 +57,63 @@ bool readSettingsValue(const std::string& name, uint32_t& value) {
     return true;
 }
 
-bool writeSettingsValue(const std::string& name, uint32_t value) {
+bool writeLive(const std::string& name, uint32_t value) {
     std::map<std::string, uint32_t> values;
     if (!opened || !load(values)) return false;
     values[name] = value;
-    return web_write_stored(storageKey.c_str(), formatSettingsText(values).c_str()) != 0;
+    return web_write_stored(storageKey.c_str(), platform::formatSettingsText(values).c_str()) != 0;
 }
 
 // Storage is read and written in one go on the page's one thread, so
 // another tab's value is never lost between the two.
-bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+bool addLive(const std::string& name, uint32_t amount, uint32_t& value) {
     std::map<std::string, uint32_t> values;
     if (!opened || !load(values)) return false;
     value = values[name] += amount;
-    return web_write_stored(storageKey.c_str(), formatSettingsText(values).c_str()) != 0;
+    return web_write_stored(storageKey.c_str(), platform::formatSettingsText(values).c_str()) != 0;
+}
+
+} // namespace
+
+namespace platform {
+
+// Every answer goes through the run's record; a replay never touches the
+// page's storage.
+bool openSettingsKey(const std::string& path) {
+    closeSettingsKey();
+    RunRecorder& recorder = runRecorder();
+    bool live = !recorder.replaying() && web_storage_usable();
+    if (live) storageKey = "didavav:" + path;
+    opened = recorder.value(DoorTag::SETTINGS_OPEN, live) != 0;
+    return opened;
+}
+
+void closeSettingsKey() { opened = false; }
+
+// Read from storage every time: another tab of the game may have written.
+bool readSettingsValue(const std::string& name, uint32_t& value) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && readLive(name, live), live};
+    recorder.values(DoorTag::SETTINGS_READ, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
+}
+
+bool writeSettingsValue(const std::string& name, uint32_t value) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SETTINGS_WRITE, !recorder.replaying() && writeLive(name, value)) != 0;
+}
+
+bool addToSettingsValue(const std::string& name, uint32_t amount, uint32_t& value) {
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {!recorder.replaying() && addLive(name, amount, live), live};
+    recorder.values(DoorTag::SETTINGS_ADD, fields, 2);
+    if (!fields[0]) return false;
+    value = static_cast<uint32_t>(fields[1]);
+    return true;
 }
 
 } // namespace platform

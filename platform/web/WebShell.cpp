@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/Shell.h"
+#include "platform/common/RunRecorder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ EM_JS(void, web_open_page, (const char* url), {
 namespace platform {
 
 void openUrl(const std::string& url) {
-    if (!url.empty()) web_open_page(url.c_str());
+    if (!url.empty() && !runRecorder().replaying()) web_open_page(url.c_str());
 }
 
 } // namespace platform

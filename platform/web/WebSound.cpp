@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/Sound.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/common/SoundFormat.h"
 
 namespace {
@@ -61,16 +62,60 @@ int32_t clampLevel(int32_t value, int32_t low, int32_t high) { return value < lo
 
 } // namespace
 
-namespace platform {
+namespace {
 
-SoundDeviceHandle openSoundDevice() {
+platform::SoundDeviceHandle openLive() {
     if (!web_sound_available()) return 0;
-    SoundDeviceHandle device = nextDevice++;
+    platform::SoundDeviceHandle device = nextDevice++;
     devices[device] = true;
     return device;
 }
 
+platform::SoundBuffer createLive(platform::SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId) {
+    platform::SoundFormat parsed;
+    if (!devices.count(device) || !platform::readSoundFormat(format, formatSize, parsed)) return 0;
+    if (bytes < platform::SOUND_BUFFER_MIN_BYTES || bytes > platform::SOUND_BUFFER_MAX_BYTES) return 0;
+    platform::SoundBuffer handle = nextBuffer++;
+    buffers[handle] = Buffer{device, bytes, parsed, soundId};
+    web_create_sound(handle, soundId, parsed.channels, static_cast<int>(parsed.samplesPerSecond), static_cast<int>(bytes / parsed.blockAlign));
+    return handle;
+}
+
+bool fillLive(platform::SoundBuffer buffer, const uint8_t* samples, uint32_t size) {
+    Buffer* b = find(buffer);
+    if (!b || !samples) return false;
+    uint32_t used = size < b->bytes ? size : b->bytes;
+    return web_fill_sound(buffer, samples, static_cast<int>(used), b->format.bitsPerSample) != 0;
+}
+
+platform::SoundBuffer duplicateLive(platform::SoundBuffer buffer, platform::SoundVoice voice) {
+    Buffer* b = find(buffer);
+    if (!b) return 0;
+    platform::SoundBuffer copy = nextBuffer++;
+    Buffer twin = *b;
+    if (!web_duplicate_sound(buffer, copy, static_cast<int>(voice))) return 0;
+    buffers[copy] = twin;
+    return copy;
+}
+
+bool statusLive(platform::SoundBuffer buffer, uint32_t& status) {
+    if (!find(buffer)) return false;
+    int flags = web_sound_status(buffer);
+    if (flags < 0) return false;
+    status = static_cast<uint32_t>(flags);
+    return true;
+}
+
+} // namespace
+
+// What the game is told of its sounds goes through the run's record: the
+// handles it holds are the record's, turned back into the page's here.
+namespace platform {
+
+SoundDeviceHandle openSoundDevice() { return runRecorder().soundHandle(DoorTag::SOUND_DEVICE, openLive()); }
+
 void closeSoundDevice(SoundDeviceHandle device) {
+    device = runRecorder().liveSound(device);
     if (!devices.erase(device)) return;
     for (auto it = buffers.begin(); it != buffers.end();) {
         if (it->second.device == device) {
@@ -84,58 +129,55 @@ void closeSoundDevice(SoundDeviceHandle device) {
 }
 
 SoundBuffer createSoundBuffer(SoundDeviceHandle device, const uint8_t* format, uint32_t formatSize, uint32_t bytes, int soundId) {
-    SoundFormat parsed;
-    if (!devices.count(device) || !readSoundFormat(format, formatSize, parsed)) return 0;
-    if (bytes < SOUND_BUFFER_MIN_BYTES || bytes > SOUND_BUFFER_MAX_BYTES) return 0;
-    SoundBuffer handle = nextBuffer++;
-    buffers[handle] = Buffer{device, bytes, parsed, soundId};
-    web_create_sound(handle, soundId, parsed.channels, static_cast<int>(parsed.samplesPerSecond), static_cast<int>(bytes / parsed.blockAlign));
-    return handle;
+    RunRecorder& recorder = runRecorder();
+    return recorder.soundHandle(DoorTag::SOUND_BUFFER, createLive(recorder.liveSound(device), format, formatSize, bytes, soundId));
 }
 
 bool fillSoundBuffer(SoundBuffer buffer, const uint8_t* samples, uint32_t size) {
-    Buffer* b = find(buffer);
-    if (!b || !samples) return false;
-    uint32_t used = size < b->bytes ? size : b->bytes;
-    return web_fill_sound(buffer, samples, static_cast<int>(used), b->format.bitsPerSample) != 0;
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SOUND_OK, fillLive(recorder.liveSound(buffer), samples, size)) != 0;
 }
 
 SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice) {
-    Buffer* b = find(buffer);
-    if (!b) return 0;
-    SoundBuffer copy = nextBuffer++;
-    Buffer twin = *b;
-    if (!web_duplicate_sound(buffer, copy, static_cast<int>(voice))) return 0;
-    buffers[copy] = twin;
-    return copy;
+    RunRecorder& recorder = runRecorder();
+    return recorder.soundHandle(DoorTag::SOUND_BUFFER, duplicateLive(recorder.liveSound(buffer), voice));
 }
 
 void releaseSoundBuffer(SoundBuffer buffer) {
+    buffer = runRecorder().liveSound(buffer);
     if (!buffers.erase(buffer)) return;
     levels.erase(buffer);
     web_release_sound(buffer);
 }
 
 bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
-    if (!find(buffer)) return false;
-    int flags = web_sound_status(buffer);
-    if (flags < 0) return false;
-    status = static_cast<uint32_t>(flags);
+    RunRecorder& recorder = runRecorder();
+    uint32_t live = 0;
+    int64_t fields[2] = {statusLive(recorder.liveSound(buffer), live), live};
+    recorder.values(DoorTag::SOUND_STATUS, fields, 2);
+    if (!fields[0]) return false;
+    status = static_cast<uint32_t>(fields[1]);
     return true;
 }
 
 void playSoundBuffer(SoundBuffer buffer, bool looping) {
+    buffer = runRecorder().liveSound(buffer);
     if (find(buffer)) web_play_sound(buffer, looping ? 1 : 0);
 }
 
 void stopSoundBuffer(SoundBuffer buffer) {
+    buffer = runRecorder().liveSound(buffer);
     if (find(buffer)) web_stop_sound(buffer);
 }
 
 // The page's audio is never taken away by another program.
-bool restoreSoundBuffer(SoundBuffer buffer) { return find(buffer) != nullptr; }
+bool restoreSoundBuffer(SoundBuffer buffer) {
+    RunRecorder& recorder = runRecorder();
+    return recorder.value(DoorTag::SOUND_OK, find(recorder.liveSound(buffer)) != nullptr) != 0;
+}
 
 void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDecibel) {
+    buffer = runRecorder().liveSound(buffer);
     if (!find(buffer)) return;
     Levels& l = levels[buffer];
     l.volume = clampLevel(hundredthsOfDecibel, -10000, 0);
@@ -143,6 +185,7 @@ void setSoundBufferVolume(SoundBuffer buffer, int32_t hundredthsOfDecibel) {
 }
 
 void setSoundBufferPan(SoundBuffer buffer, int32_t pan) {
+    buffer = runRecorder().liveSound(buffer);
     if (!find(buffer)) return;
     Levels& l = levels[buffer];
     l.pan = clampLevel(pan, -10000, 10000);

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "platform/System.h"
+#include "platform/common/RunRecorder.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ std::string ownFileName() {
 }
 
 // A page cannot tell which processor runs it.
-uint32_t processorType() { return 0; }
+uint32_t processorType() { return static_cast<uint32_t>(runRecorder().value(DoorTag::PROCESSOR, 0)); }
 
 uint32_t processorCount() {
     int count = web_processor_count();
-    return count > 0 ? static_cast<uint32_t>(count) : 1;
+    return static_cast<uint32_t>(runRecorder().value(DoorTag::PROCESSOR, count > 0 ? count : 1));
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "platform/Time.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/web/WebPage.h"
 
 namespace {
@@ -42,15 +43,21 @@ void readStartTime() {
 
 } // namespace
 
-namespace platform {
+namespace web {
 
-uint32_t timeMs() {
+uint32_t clockMs() {
     readStartTime();
     if (fixedStart) return started ? startValue + static_cast<uint32_t>(emscripten_get_now() - startedAt) : startValue;
     // The low 32 bits of the page's monotonic clock wrap like the counter
     // the game was built for; every reader takes differences.
     return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
 }
+
+} // namespace web
+
+namespace platform {
+
+uint32_t timeMs() { return static_cast<uint32_t>(runRecorder().value(DoorTag::TIME, web::clockMs())); }
 
 void sleepMs(uint32_t milliseconds) {
     readStartTime();
@@ -62,7 +69,7 @@ void sleepMs(uint32_t milliseconds) {
     web::noteYield();
 }
 
-int64_t calendarSeconds() { return static_cast<int64_t>(web_date_now() / 1000.0); }
+int64_t calendarSeconds() { return runRecorder().value(DoorTag::CALENDAR, static_cast<int64_t>(web_date_now() / 1000.0)); }
 
 void updateDone() {}
 

@@ -10,6 +10,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
+#include "platform/common/RunRecorder.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPage.h"
 
@@ -137,12 +138,16 @@ void yieldIfBusy() {
 // woken again after this; a page brought back from the browser's cache
 // starts afresh.
 extern "C" EMSCRIPTEN_KEEPALIVE void didavav_page_closing() {
-    if (windowAlive && procedure) procedure(platform::MSG_CLOSE, 0, 0);
+    if (windowAlive && procedure) platform::runRecorder().windowCall(platform::MSG_CLOSE, 0, 0);
 }
 
 namespace platform {
 
+// The page's messages, keys and focus reach the game through the run's
+// record, and so do the backend's own calls of the window procedure.
 bool createMainWindow(const WindowDescription& description) {
+    RunRecorder& recorder = runRecorder();
+    recorder.setWindowProcedure(description.procedure);
     focused = web_set_up(menuJson(description.menu).c_str()) != 0;
     const CursorImage& cursor = description.cursor;
     if (cursor.width > 0 && cursor.height > 0 && cursor.rgba.size() == static_cast<size_t>(cursor.width) * static_cast<size_t>(cursor.height) * 4)
@@ -150,25 +155,40 @@ bool createMainWindow(const WindowDescription& description) {
     procedure = description.procedure;
     windowAlive = true;
     web::noteYield();
-    if (procedure) procedure(MSG_CREATE, 0, 0);
+    if (recorder.replaying()) return recorder.replayWindowCreated();
+    recorder.windowCall(MSG_CREATE, 0, 0);
+    recorder.recordWindowCreated(true);
     return true;
 }
 
 intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) {
+        recorder.replayDefault(message);
+        return 0;
+    }
     if (message == MSG_CLOSE && windowAlive) {
         windowAlive = false;
-        if (procedure) procedure(MSG_DESTROY, 0, 0);
+        recorder.windowCall(MSG_DESTROY, 0, 0);
     }
+    recorder.recordDefaultDone();
     return 0;
 }
 
 bool peekMessage() {
     web::yieldIfBusy();
+    RunRecorder& recorder = runRecorder();
+    recorder.passBegins();
+    if (recorder.replaying()) return recorder.replayPeek();
     web::pumpEvents();
-    return input.hasMessage() || quitPosted;
+    bool waiting = input.hasMessage() || quitPosted;
+    recorder.recordPeek(waiting);
+    return waiting;
 }
 
-int getMessage(Message& message) {
+namespace {
+
+int getLive(Message& message) {
     for (;;) {
         web::pumpEvents();
         if (input.hasMessage()) {
@@ -184,26 +204,43 @@ int getMessage(Message& message) {
     }
 }
 
+} // namespace
+
+int getMessage(Message& message) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) return recorder.replayGet(message);
+    int result = getLive(message);
+    recorder.recordGet(result, message);
+    return result;
+}
+
 intptr_t dispatchMessage(const Message& message) {
+    RunRecorder& recorder = runRecorder();
+    if (recorder.replaying()) return recorder.replayDispatch(message);
+    intptr_t result = 0;
     // Messages for a destroyed window go nowhere.
-    if (!windowAlive || !procedure) return 0;
-    return procedure(message.id, message.wParam, message.lParam);
+    if (windowAlive && procedure) result = recorder.windowCall(message.id, message.wParam, message.lParam);
+    recorder.recordDispatchDone();
+    return result;
 }
 
 void postQuitMessage(int exitCode) {
     quitPosted = true;
     quitCode = exitCode;
+    runRecorder().quitPosted(exitCode);
 }
 
 void invalidateWindow() {}
 void updateWindow() {}
 void validateWindow() {}
 
-bool hasKeyboardFocus() { return focused; }
+bool hasKeyboardFocus() { return runRecorder().value(DoorTag::FOCUS, focused) != 0; }
 
 int16_t asyncKeyState(int virtualKey) {
     web::pumpEvents();
-    return input.keyState(virtualKey);
+    int64_t fields[2] = {virtualKey, input.keyState(virtualKey)};
+    runRecorder().values(DoorTag::KEY, fields, 2, 1);
+    return static_cast<int16_t>(fields[1]);
 }
 
 } // namespace platform

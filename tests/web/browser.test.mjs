@@ -72,7 +72,10 @@ async function startScoreServer(program) {
   const database = "sqlite:" + path.join(directory, "scores.sqlite");
   execFileSync(program, ["--database", database, "adduser", PLAYER], { input: PASSWORD + "\n", stdio: ["pipe", "ignore", "inherit"] });
   execFileSync(program, ["--database", database, "known-build", "add", path.join(SITE, "didavav.wasm")], { stdio: ["ignore", "ignore", "inherit"] });
-  const child = spawn(program, ["--database", database, "--listen", "127.0.0.1:0", "--web-root", SITE], { stdio: ["ignore", "ignore", "pipe"] });
+  // The Linux program replays the records the page sends: the same game,
+  // built for another machine, must reach the same score.
+  const child = spawn(program, ["--database", database, "--listen", "127.0.0.1:0", "--web-root", SITE, "--verifier", HEADLESS],
+    { stdio: ["ignore", "ignore", "pipe"] });
   let log = "";
   child.stderr.on("data", (part) => { log += part; });
   const port = await until("the score server", () => (log.match(/listening on http:\/\/127\.0\.0\.1:(\d+)/) || [])[1]);
@@ -159,6 +162,43 @@ async function clickField(x, y) {
   // Held across a few frames, as a hand clicks.
   await new Promise((resolve) => setTimeout(resolve, 120));
   await page.mouse.up();
+}
+
+// The scenarios' planner, on the page's own state: which deflector goes on
+// which cell, and grass off the way for the offers no cell wants.
+function planRoute(gameState) {
+  const planner = path.join(path.dirname(new URL(import.meta.url).pathname), "plan_route.py");
+  return JSON.parse(execFileSync("python3", [planner], { input: JSON.stringify(gameState) }).toString());
+}
+
+const cellPoint = ([column, row]) => [7 + 25 * column + 12, 8 + 25 * row + 12];
+
+// Takes the offers from the tray until every planned cell holds its kind.
+async function placeDeflectors(plan) {
+  const wanted = plan.wanted.slice();
+  const spare = plan.spare.slice();
+  const freeHand = () => until("a free hand", async () => {
+    const s = await state();
+    return s.cursor.heldKind < 0 && s.cursor.pauseFrames === 0;
+  });
+  while (wanted.length) {
+    await freeHand();
+    await clickField(380, 183);
+    const kind = (await until("the offer in the hand", async () => {
+      const s = await state();
+      return s.cursor.heldKind >= 0 && s;
+    })).cursor.heldKind;
+    const at = wanted.findIndex(([, , k]) => k === kind);
+    let cell;
+    if (at >= 0) cell = wanted.splice(at, 1)[0];
+    else {
+      assert.ok(spare.length, "a spare cell for the offer no cell wants");
+      cell = spare.shift();
+    }
+    await clickField(...cellPoint(cell));
+    await until(`deflector ${kind} at ${cell}`, async () => (await state()).map.tiles[cell[0] + 13 * cell[1]] === kind + 2);
+  }
+  await freeHand(); // the mast takes no click while the hand rests
 }
 
 async function clickElement(selector) {
@@ -329,11 +369,16 @@ describe("the game in a browser", { concurrency: false }, () => {
   });
 
   test("a finished game's score goes to the page's own server and into its ranking", async () => {
+    // A game that scores: the deflectors that bring the signal through one
+    // house, placed with the mouse, so the game ends with that house lit.
+    await placeDeflectors(planRoute(await state()));
     await clickField(381, 55); // the mast: the signal starts at once,
     await clickField(381, 55); // and faster
     await until("the game to finish", async () => (await state()).gameFinished);
-    await clickText("#menubar .menu-title", "Koppla upp");
-    await clickText("#menubar .menu-title.open li", "Registrera high-score");
+    // A new best score: the game offers to register it.
+    await until("the offer to register", () => page.$(".dialog button.default"));
+    assert.equal(await page.$eval(".dialog button.default", (b) => b.textContent), "Ja / Yes");
+    await clickElement(".dialog button.default");
     await until("the registration", async () => ((await dialogCaption()) || "").startsWith("Registrera din poäng"));
     await page.focus('.dialog input[type="text"]');
     await page.keyboard.type(PLAYER);
@@ -348,8 +393,15 @@ describe("the game in a browser", { concurrency: false }, () => {
       // The server knows the .wasm as a build: the page measured that very file.
       const accepted = (scoreServer.log().match(/result=0 submission=\d+[^\n]*/) || [""])[0];
       assert.ok(accepted && !accepted.includes("unknown-build"), "the server took the score from a known build: " + accepted);
-      const ranking = await (await fetch(`${origin}/useradm/challenge/?format=json`)).json();
-      assert.ok(JSON.stringify(ranking).includes("an…@example.se"), "the score is in the ranking: " + JSON.stringify(ranking));
+      // The page sent the record of the game with the score; the server's
+      // replay of it reached that score, so the ranking shows it verified.
+      let ranking = [];
+      await until("the score verified in the ranking", async () => {
+        ranking = await (await fetch(`${origin}/useradm/challenge/?format=json`)).json();
+        return ranking.some((row) => row.user === "an…@example.se" && row.verified);
+      }).catch((error) => {
+        throw new Error(`${error.message}: ${JSON.stringify(ranking)}\n${scoreServer.log()}`);
+      });
       await page.goto(`${origin}/`);
       await Promise.all([page.waitForNavigation({ timeout: WAIT_MS }), clickElement('a[href="/spela/"]')]);
       assert.equal(new URL(page.url()).pathname, "/spela/", "the home page links the game");

@@ -53,6 +53,19 @@ def read_all(stream, into):
         into.append(chunk)
 
 
+def written(path):
+    # A shot ends with its PNG end chunk once it is written whole.
+    try:
+        with open(path, "rb") as f:
+            f.seek(0, os.SEEK_END)
+            if f.tell() < 12:
+                return False
+            f.seek(-12, os.SEEK_END)
+            return f.read() == b"\0\0\0\0IEND\xaeB`\x82"
+    except OSError:
+        return False
+
+
 def same_file(first, second):
     if not os.path.exists(first) and not os.path.exists(second):
         return True
@@ -96,10 +109,11 @@ def main():
     counts = {"linux": 0, "node": 0}
 
     def compare_shots():
-        # A shot is compared as soon as both programs have gone past it,
-        # before the caller may take its folder away.
+        # A shot is compared as soon as both programs have written it whole,
+        # before the caller may take its folder away; either program may be
+        # the first, or still writing.
         for original, copy in list(shots):
-            if os.path.exists(copy):
+            if written(original) and written(copy):
                 if not same_file(original, copy):
                     problems.append(f"{original} and its Node twin differ")
                 os.remove(copy)
