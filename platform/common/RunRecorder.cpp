@@ -332,6 +332,13 @@ bool RunRecorder::replayWindowCreated() {
     return value(DoorTag::WINDOW_CREATED, 1) != 0;
 }
 
+bool RunRecorder::windowReady() {
+    if (replaying()) return replayWindowCreated();
+    windowCall(MSG_CREATE, 0, 0);
+    recordWindowCreated(true);
+    return true;
+}
+
 void RunRecorder::recordPeek(bool waiting) {
     if (!recording()) return;
     value(DoorTag::PEEK, waiting);

@@ -102,6 +102,9 @@ public:
     intptr_t windowCall(uint32_t message, uintptr_t wParam, intptr_t lParam);
     void recordWindowCreated(bool created);
     bool replayWindowCreated();
+    // The window stands: live, the game's procedure gets MSG_CREATE and the
+    // record notes it; replayed, what the record says. The backend's result.
+    bool windowReady();
     void recordPeek(bool waiting);
     bool replayPeek();
     void recordGet(int result, const Message& message);

@@ -332,10 +332,7 @@ bool createMainWindow(const WindowDescription& description) {
     desktop::procedure = description.procedure;
     desktop::windowAlive = true;
     desktop::focused = (SDL_GetWindowFlags(desktop::videoWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    if (recorder.replaying()) return recorder.replayWindowCreated();
-    recorder.windowCall(MSG_CREATE, 0, 0);
-    recorder.recordWindowCreated(true);
-    return true;
+    return recorder.windowReady();
 }
 
 intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {

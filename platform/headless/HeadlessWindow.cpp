@@ -64,10 +64,7 @@ bool createMainWindow(const WindowDescription& windowDescription) {
     headless::description = windowDescription;
     headless::windowCreated = true;
     recorder.setWindowProcedure(windowDescription.procedure);
-    if (recorder.replaying()) return recorder.replayWindowCreated();
-    recorder.windowCall(MSG_CREATE, 0, 0);
-    recorder.recordWindowCreated(true);
-    return true;
+    return recorder.windowReady();
 }
 
 intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {

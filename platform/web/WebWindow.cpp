@@ -155,10 +155,7 @@ bool createMainWindow(const WindowDescription& description) {
     procedure = description.procedure;
     windowAlive = true;
     web::noteYield();
-    if (recorder.replaying()) return recorder.replayWindowCreated();
-    recorder.windowCall(MSG_CREATE, 0, 0);
-    recorder.recordWindowCreated(true);
-    return true;
+    return recorder.windowReady();
 }
 
 intptr_t defaultWindowProcedure(uint32_t message, uintptr_t, intptr_t) {
