@@ -13,6 +13,7 @@ usage: play_under_xvfb.py <path to didavav> <resources folder> <path to close_bo
 import json
 import os
 import shutil
+import select
 import signal
 import socket
 import struct
@@ -143,20 +144,26 @@ class Session:
         self.extra_env = {}
 
     def start_xvfb(self):
-        for number in range(91, 160):
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-                continue
-            log = open(os.path.join(self.workdir, "xvfb.log"), "w")
-            self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
-                                         stdout=log, stderr=log)
-            self.display = ":%d" % number
-            try:
-                wait_for(lambda: os.path.exists("/tmp/.X11-unix/X%d" % number) or self.xvfb.poll() is not None, 10, "Xvfb")
-            except Failure:
-                pass
-            if self.xvfb.poll() is None:
-                return
-        raise Failure("no free X display number")
+        # Xvfb picks a free display number itself and tells it through a
+        # pipe once it takes connections, so two runs at once never share one.
+        log = open(os.path.join(self.workdir, "xvfb.log"), "w")
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                                      "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 60
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                ready, _, _ = select.select([pipe], [], [], 1)
+                if ready:
+                    chunk = os.read(pipe.fileno(), 16)
+                    if not chunk:
+                        break
+                    number += chunk
+        if not number.strip().isdigit() or self.xvfb.poll() is not None:
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.strip().decode()
 
     def env(self):
         env = dict(os.environ)
