@@ -26,15 +26,6 @@ void ObjectList::insert(ListItem* object, int32_t position) {
 
 void ObjectList::add(ListItem* object) { insert(object, 0); }
 
-void ObjectList::begin() { cursor = head; }
-
-ListItem* ObjectList::next() {
-    if (!cursor) return nullptr;
-    ListItem* object = cursor->object;
-    cursor = cursor->next;
-    return object;
-}
-
 ListItem* ObjectList::removeAt(int32_t index) {
     if (index < 0 || index >= count) return nullptr;
     Node* node = head;

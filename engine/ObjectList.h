@@ -25,9 +25,15 @@ public:
     void insert(ListItem* object, int32_t position);
     // At the front: a list holds its objects newest first.
     void add(ListItem* object);
-    void begin();
-    // The cursor's object, moving the cursor on; null past the end.
-    ListItem* next();
+    void begin() { cursor = head; }
+    // The cursor's object, moving the cursor on; null past the end. Inline:
+    // every per-frame pass of a list steps with it.
+    ListItem* next() {
+        if (!cursor) return nullptr;
+        ListItem* object = cursor->object;
+        cursor = cursor->next;
+        return object;
+    }
     // Unlinks the entry and returns its object (its count untouched); null
     // for an index outside the list.
     ListItem* removeAt(int32_t index);

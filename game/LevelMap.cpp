@@ -184,39 +184,9 @@ int32_t LevelMap::rowAt(int32_t y) const {
     return -1;
 }
 
-int32_t LevelMap::offsetInCellX(int32_t x) const {
-    return x - columnAt(x) * cellWidth - originX;
-}
+int32_t LevelMap::offsetInCellX(int32_t x) const { return offsetInColumn(x, columnAt(x)); }
 
-int32_t LevelMap::offsetInCellY(int32_t y) const {
-    return y - rowAt(y) * cellHeight - originY;
-}
-
-int32_t LevelMap::cellAt(int32_t x, int32_t y) const {
-    int32_t column = columnAt(x);
-    int32_t row = rowAt(y);
-    if (column == -1 || row == -1) {
-        return -1;
-    }
-    return column + row * columns;
-}
-
-MapCell& LevelMap::cell(int32_t index) {
-    if (cells.empty()) {
-        return spareCell;
-    }
-    if (index < 0 || index >= count) {
-        index = 0;
-    }
-    return *cells[index];
-}
-
-TileKind LevelMap::kindOf(int32_t tile) const {
-    if (tile < 0 || tile >= TILE_COUNT) {
-        return TileKind::GROUND;
-    }
-    return kindTable[tile];
-}
+int32_t LevelMap::offsetInCellY(int32_t y) const { return offsetInRow(y, rowAt(y)); }
 
 int32_t LevelMap::countDeflectorsNotReached() const {
     int32_t notReached = 0;

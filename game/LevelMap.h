@@ -32,14 +32,28 @@ public:
     void setOrigin(int32_t x, int32_t y);
     void draw();
 
+    // -1 outside the grid, and on its left (top) edge itself.
     int32_t columnAt(int32_t x) const;
     int32_t rowAt(int32_t y) const;
+    // The same answers, trying a column (row) from an earlier call first:
+    // something that moves stays in one cell for several frames, and that
+    // check needs no division. Any guess is allowed, -1 included.
+    int32_t columnAt(int32_t x, int32_t guess) const;
+    int32_t rowAt(int32_t y, int32_t guess) const;
     int32_t offsetInCellX(int32_t x) const;
     int32_t offsetInCellY(int32_t y) const;
-    int32_t cellAt(int32_t x, int32_t y) const;
+    // The offsets for a point already known to be in that column (row).
+    int32_t offsetInColumn(int32_t x, int32_t column) const { return x - column * cellWidth - originX; }
+    int32_t offsetInRow(int32_t y, int32_t row) const { return y - row * cellHeight - originY; }
+    int32_t cellAt(int32_t x, int32_t y) const { return cellIndex(columnAt(x), rowAt(y)); }
+    // The index of a column and row as columnAt and rowAt give them: -1
+    // when either is.
+    int32_t cellIndex(int32_t column, int32_t row) const {
+        return column == -1 || row == -1 ? -1 : column + row * columns;
+    }
     // An index outside the grid yields cell 0.
     MapCell& cell(int32_t index);
-    TileKind kindOf(int32_t tile) const;
+    TileKind kindOf(int32_t tile) const { return tile < 0 || tile >= TILE_COUNT ? TileKind::GROUND : kindTable[tile]; }
     int32_t countDeflectorsNotReached() const;
 
     std::vector<std::unique_ptr<MapCell>> cells; // row-major: column + row * columns
@@ -60,3 +74,36 @@ private:
     bool placeHouseSomewhere();
     MapCell spareCell; // what cell() hands out while the map is empty
 };
+
+namespace levelmapdetail {
+
+// Whether distance (from the grid's origin) falls in cell number guess of
+// a line of count cells of size each, as a division would place it. The
+// origin itself belongs to no cell.
+inline bool inCell(int32_t distance, int32_t guess, int32_t size, int32_t count) {
+    if (guess < 0 || guess >= count || distance <= 0) {
+        return false;
+    }
+    int32_t start = guess * size;
+    return distance >= start && distance - start < size;
+}
+
+} // namespace levelmapdetail
+
+inline int32_t LevelMap::columnAt(int32_t x, int32_t guess) const {
+    return levelmapdetail::inCell(x - originX, guess, cellWidth, columns) ? guess : columnAt(x);
+}
+
+inline int32_t LevelMap::rowAt(int32_t y, int32_t guess) const {
+    return levelmapdetail::inCell(y - originY, guess, cellHeight, rows) ? guess : rowAt(y);
+}
+
+inline MapCell& LevelMap::cell(int32_t index) {
+    if (cells.empty()) {
+        return spareCell;
+    }
+    if (index < 0 || index >= count) {
+        index = 0;
+    }
+    return *cells[index];
+}

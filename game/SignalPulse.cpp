@@ -52,10 +52,10 @@ SignalPulse::~SignalPulse() = default;
 void SignalPulse::move() {
     float s = play.tray->currentSpeed;
     switch (direction) {
-    case RIGHT: moveBy(s, 0, 0); break;
-    case DOWN: moveBy(0, s, 0); break;
-    case LEFT: moveBy(-s, 0, 0); break;
-    case UP: moveBy(0, -s, 0); break;
+    case RIGHT: x += s; break;
+    case DOWN: y += s; break;
+    case LEFT: x -= s; break;
+    case UP: y -= s; break;
     default: break;
     }
 }
@@ -63,7 +63,10 @@ void SignalPulse::move() {
 void SignalPulse::update() {
     int32_t px = static_cast<int32_t>(x);
     int32_t py = static_cast<int32_t>(y);
-    int32_t i = play.map->cellAt(px, py);
+    LevelMap& map = *play.map;
+    column = map.columnAt(px, column);
+    row = map.rowAt(py, row);
+    int32_t i = map.cellIndex(column, row);
     if (i == lastCell) {
         return;
     }
@@ -71,12 +74,11 @@ void SignalPulse::update() {
         stopSignal();
         return;
     }
-    int32_t xIn = play.map->offsetInCellX(px);
-    int32_t yIn = play.map->offsetInCellY(py);
-    MapCell& here = play.map->cell(i);
+    int32_t xIn = map.offsetInColumn(px, column);
+    int32_t yIn = map.offsetInRow(py, row);
+    MapCell& here = map.cell(i);
     int32_t tile = here.tile;
-    TileKind kind = play.map->kindOf(tile);
-    bool allLit = allHousesLit(play);
+    TileKind kind = map.kindOf(tile);
 
     // The first pulse through a house only marks it; the next one lights it
     // and handles the cell again next frame as a lit house.
@@ -93,7 +95,7 @@ void SignalPulse::update() {
         return;
     }
 
-    if (kind == TileKind::ROCK && !allLit) {
+    if (kind == TileKind::ROCK) {
         stopSignal();
     }
 
@@ -108,9 +110,7 @@ void SignalPulse::update() {
     if (kind == TileKind::DEFLECTOR) {
         int32_t turned = TURN[direction][tile - TILE_FIRST_DEFLECTOR];
         if (turned == BLOCKED) {
-            if (!allLit) {
-                stopSignal();
-            }
+            stopSignal();
         } else {
             direction = turned;
             float middleX = static_cast<float>(px + halfW - (px - originX) % cellWidth);
