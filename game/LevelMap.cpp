@@ -170,24 +170,6 @@ void LevelMap::draw() {
     }
 }
 
-int32_t LevelMap::columnAt(int32_t x) const {
-    if (originX < x && x < originX + cellWidth * columns) {
-        return (x - originX) / cellWidth;
-    }
-    return -1;
-}
-
-int32_t LevelMap::rowAt(int32_t y) const {
-    if (originY < y && y < originY + cellHeight * rows) {
-        return (y - originY) / cellHeight;
-    }
-    return -1;
-}
-
-int32_t LevelMap::offsetInCellX(int32_t x) const { return offsetInColumn(x, columnAt(x)); }
-
-int32_t LevelMap::offsetInCellY(int32_t y) const { return offsetInRow(y, rowAt(y)); }
-
 int32_t LevelMap::countDeflectorsNotReached() const {
     int32_t notReached = 0;
     for (const auto& c : cells) {

@@ -32,17 +32,23 @@ public:
     void setOrigin(int32_t x, int32_t y);
     void draw();
 
-    // -1 outside the grid, and on its left (top) edge itself.
-    int32_t columnAt(int32_t x) const;
-    int32_t rowAt(int32_t y) const;
-    // The same answers, trying a column (row) from an earlier call first:
-    // something that moves stays in one cell for several frames, and that
-    // check needs no division. Any guess is allowed, -1 included.
-    int32_t columnAt(int32_t x, int32_t guess) const;
-    int32_t rowAt(int32_t y, int32_t guess) const;
-    int32_t offsetInCellX(int32_t x) const;
-    int32_t offsetInCellY(int32_t y) const;
-    // The offsets for a point already known to be in that column (row).
+    // -1 outside the grid, and on its left (top) edge itself. Inline, with
+    // the offsets and the cell index below: every pulse asks every frame.
+    int32_t columnAt(int32_t x) const {
+        if (originX < x && x < originX + cellWidth * columns) {
+            return (x - originX) / cellWidth;
+        }
+        return -1;
+    }
+    int32_t rowAt(int32_t y) const {
+        if (originY < y && y < originY + cellHeight * rows) {
+            return (y - originY) / cellHeight;
+        }
+        return -1;
+    }
+    int32_t offsetInCellX(int32_t x) const { return offsetInColumn(x, columnAt(x)); }
+    int32_t offsetInCellY(int32_t y) const { return offsetInRow(y, rowAt(y)); }
+    // The same offsets for a point already known to be in that column (row).
     int32_t offsetInColumn(int32_t x, int32_t column) const { return x - column * cellWidth - originX; }
     int32_t offsetInRow(int32_t y, int32_t row) const { return y - row * cellHeight - originY; }
     int32_t cellAt(int32_t x, int32_t y) const { return cellIndex(columnAt(x), rowAt(y)); }
@@ -74,29 +80,6 @@ private:
     bool placeHouseSomewhere();
     MapCell spareCell; // what cell() hands out while the map is empty
 };
-
-namespace levelmapdetail {
-
-// Whether distance (from the grid's origin) falls in cell number guess of
-// a line of count cells of size each, as a division would place it. The
-// origin itself belongs to no cell.
-inline bool inCell(int32_t distance, int32_t guess, int32_t size, int32_t count) {
-    if (guess < 0 || guess >= count || distance <= 0) {
-        return false;
-    }
-    int32_t start = guess * size;
-    return distance >= start && distance - start < size;
-}
-
-} // namespace levelmapdetail
-
-inline int32_t LevelMap::columnAt(int32_t x, int32_t guess) const {
-    return levelmapdetail::inCell(x - originX, guess, cellWidth, columns) ? guess : columnAt(x);
-}
-
-inline int32_t LevelMap::rowAt(int32_t y, int32_t guess) const {
-    return levelmapdetail::inCell(y - originY, guess, cellHeight, rows) ? guess : rowAt(y);
-}
 
 inline MapCell& LevelMap::cell(int32_t index) {
     if (cells.empty()) {

@@ -63,9 +63,10 @@ void SignalPulse::move() {
 void SignalPulse::update() {
     int32_t px = static_cast<int32_t>(x);
     int32_t py = static_cast<int32_t>(y);
+    // The column and row once, and the cell and the offsets from them.
     LevelMap& map = *play.map;
-    column = map.columnAt(px, column);
-    row = map.rowAt(py, row);
+    int32_t column = map.columnAt(px);
+    int32_t row = map.rowAt(py);
     int32_t i = map.cellIndex(column, row);
     if (i == lastCell) {
         return;

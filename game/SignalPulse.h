@@ -17,10 +17,6 @@ public:
     int32_t cellWidth = 0;
     int32_t cellHeight = 0;
     int32_t lastCell = -1; // last cell handled to the end
-    // Where the last update found the pulse (-1: off the grid), tried first
-    // by the next one.
-    int32_t column = -1;
-    int32_t row = -1;
     int32_t originX = 0;
     int32_t originY = 0;
     int32_t direction = 2; // 0 right, 1 down, 2 left, 3 up
