@@ -58,6 +58,7 @@ void PlayFieldLayer::draw(const Image& background, LevelMap& map) {
     // tiles need looking at again.
     bool upToDate = theScreen && theScreen->pixels && isUpToDate(background, map) && !background.hasTransparency;
     if (!upToDate) {
+        laidRecord = 0;
         if (!canCache(background, map)) {
             background.draw(0, 0);
             map.draw();
@@ -65,7 +66,13 @@ void PlayFieldLayer::draw(const Image& background, LevelMap& map) {
         }
         compose(background, map);
     }
-    theScreen->blit(composed, 0, 0);
+    DrawnArea& drawn = theScreen->drawn;
+    if (laidRecord != 0 && drawn.number() == laidRecord && laidPixels == theScreen->pixels)
+        drawn.copyMarked(composed.pixels, theScreen->pixels, composed.width, composed.height);
+    else
+        theScreen->blit(composed, 0, 0);
+    laidRecord = drawn.restart(theScreen->width, theScreen->height);
+    laidPixels = theScreen->pixels;
     // Drawing the tiles leaves the last one selected in the set, which every
     // other user of the set shares.
     if (!map.cells.empty()) map.tileSet->select(map.cells.back()->tile);

@@ -1,9 +1,10 @@
 // The still part of the play field, the background with the map's tiles on
 // it, kept composed between frames: a frame copies it in one piece instead
-// of drawing the background and all 130 tiles again. It is composed anew
-// whenever a tile, the map's place or the pictures differ from those it was
-// made from, so what reaches the screen is always what drawing them would
-// have given.
+// of drawing the background and all 130 tiles again; and while the screen
+// still holds the layer from the frame before, only the rows drawn over
+// since are copied back. It is composed anew whenever a tile, the map's place
+// or the pictures differ from those it was made from, so what reaches the
+// screen is always what drawing them would have given.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -35,4 +36,9 @@ private:
     int32_t composedTileCount = 0;
     int32_t composedX = 0, composedY = 0, composedColumns = 0, composedRows = 0;
     std::vector<int32_t> composedCells; // the tile of every cell
+    // The screen's record of drawing that started when the layer was last
+    // put down whole, and the memory it was put into: while both are the
+    // screen's still, the rest of the screen holds the layer.
+    uint64_t laidRecord = 0;
+    const uint8_t* laidPixels = nullptr;
 };

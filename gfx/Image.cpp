@@ -4,8 +4,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#define DIDAVAV_MASKED_BLEND 1
+#include <immintrin.h>
+#endif
 
 #include "gfx/BitmapInfo.h"
+#include "gfx/DrawnArea.h"
 #include "gfx/ResourceStream.h"
 #include "gfx/RleDecoder.h"
 #include "gfx/Screen.h"
@@ -66,9 +71,50 @@ inline uint32_t load4(const uint8_t* p) {
 
 inline void store4(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
+#if defined(DIDAVAV_MASKED_BLEND)
+
+bool maskedStoresAllowed = true;
+
+bool useMaskedStores() {
+    static const bool have =
+        (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"));
+    return have && maskedStoresAllowed;
+}
+
+// Where the processor can store single bytes of a register by a mask, a
+// row's opaque pixels are written and the rest of the target is never read:
+// a read of pixels just written by the blit before (the next pulse along the
+// same row) would wait for that write to land. Loads past the end of a row
+// are masked too, so nothing outside either picture is touched.
+__attribute__((target("avx512bw,avx512vl"))) void blendMasked(
+    uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows) {
+    const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
+    const size_t whole = n & ~size_t{15};
+    const __mmask16 tail = static_cast<__mmask16>((1u << (n & 15)) - 1);
+    for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
+        size_t i = 0;
+        for (; i < whole; i += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            _mm_mask_storeu_epi8(out + i, _mm_cmpneq_epi8_mask(s, transparent), s);
+        }
+        if (tail) {
+            const __m128i s = _mm_maskz_loadu_epi8(tail, in + i);
+            _mm_mask_storeu_epi8(out + i, _mm_mask_cmpneq_epi8_mask(tail, s, transparent), s);
+        }
+    }
+}
+
+#endif
+
 // `inEnd` and `outEnd` are where the two pictures' pixels end.
 void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows,
     const uint8_t* inEnd, const uint8_t* outEnd) {
+#if defined(DIDAVAV_MASKED_BLEND)
+    if (useMaskedStores()) {
+        blendMasked(out, outStride, in, inStride, n, rows);
+        return;
+    }
+#endif
     const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
     if (n >= 16) {
         // Whole pieces, then the last 16 pixels, which may overlap the one before.
@@ -128,6 +174,14 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
 
 } // namespace
 
+void allowMaskedStores(bool allowed) {
+#if defined(DIDAVAV_MASKED_BLEND)
+    maskedStoresAllowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
+
 Image::Image() { resize(16, 16); }
 
 Image::Image(int32_t newWidth, int32_t newHeight) { resize(newWidth, newHeight); }
@@ -147,6 +201,7 @@ void Image::releasePixels() {
 void Image::resize(int32_t newWidth, int32_t newHeight) {
     releasePixels();
     borrowedPixels = false;
+    if (drawnArea) drawnArea->markAll();
     if (newWidth < 0) newWidth = 0;
     if (newHeight < 0) newHeight = 0;
     // No picture of the game comes near this; a size beyond it is empty.
@@ -178,6 +233,7 @@ void Image::blit(const Image& source, int32_t x, int32_t y) {
     const int32_t rows = endRow - firstRow;
     const uint8_t* in = source.pixels + firstRow * w + firstColumn;
     uint8_t* out = pixels + (y + firstRow) * W + (x + firstColumn);
+    if (drawnArea) drawnArea->mark(x + firstColumn, y + firstRow, static_cast<int32_t>(columns), rows);
     if (!source.hasTransparency) {
         // Opaque pictures copy every pixel, 236 included; rows that lie
         // back to back in both (a full-width picture) go in one copy.
@@ -206,6 +262,7 @@ void Image::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (x + w >= width) w = width - x;
     if (y + h >= height) h = height - y;
     if (w <= 0 || h <= 0) return;
+    if (drawnArea) drawnArea->mark(x, y, w, h);
     for (int32_t j = 0; j < h; j++) std::memset(pixels + (y + j) * width + x, fillColour, static_cast<size_t>(w));
 }
 

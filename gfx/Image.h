@@ -6,10 +6,16 @@
 
 #include "gfx/ResourceName.h"
 
+class DrawnArea;
 class ResourceStream;
 
 // Blits from a picture that holds this index anywhere skip its pixels.
 constexpr uint8_t TRANSPARENT_INDEX = 236;
+
+// Whether transparent blits may write through byte masks where the
+// processor has them (the default); the same pixels result either way, and
+// the tests hold both ways to a plain copy.
+void allowMaskedStores(bool allowed);
 
 class Image {
 public:
@@ -53,6 +59,10 @@ public:
     uint8_t* pixels = nullptr;
     bool hasTransparency = false;
     bool borrowedPixels = false;
+    // Where every drawing into this picture is noted, when someone keeps
+    // track of it (the Screen does); its pixels are written only through the
+    // calls above.
+    DrawnArea* drawnArea = nullptr;
 
 protected:
     // Frees the pixels unless they are borrowed; leaves none.

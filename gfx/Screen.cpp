@@ -12,6 +12,7 @@ Screen::Screen(int32_t newWidth, int32_t newHeight) : Image(newWidth, newHeight)
     pixels = nullptr;
     borrowedPixels = true;
     view = View{0, 0, width, height};
+    drawnArea = &drawn;
 }
 
 Screen::~Screen() {
@@ -68,6 +69,7 @@ void Screen::createFrom(const uint8_t* bitmap, uint32_t size) {
     // The back buffer is always 420 x 300, whatever size the Screen was
     // made with; blits clip to the memory that is really there.
     releasePixels();
+    drawn.markAll();
     backBuffer = memory;
     pixels = memory;
     borrowedPixels = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gfx/BitmapInfo.h"
+#include "gfx/DrawnArea.h"
 #include "gfx/Image.h"
 #include "resources/ResourceIds.h"
 
@@ -41,6 +42,9 @@ public:
     // that a resize, which gives the Image memory of its own, can neither
     // lose it nor have it presented at the wrong size.
     uint8_t* backBuffer = nullptr;
+    // What has been drawn into the back buffer since the play field last
+    // put its still layer down.
+    DrawnArea drawn;
 
 private:
     void writeHeader();

@@ -118,3 +118,24 @@ TEST_F(PlayFieldLayerTest, WhatTheScreenShowsThroughIsDrawnAsBefore) {
     background.reset(patterned(100, 80, 1, false));
     expectSameFrame("a background smaller than the screen");
 }
+
+TEST_F(PlayFieldLayerTest, TwoLayersTakingTurnsOnOneScreenEachDrawTheirOwn) {
+    // Another game's layer put down in between leaves nothing of it behind,
+    // though little is drawn over either.
+    LevelMap other;
+    seedRandom(99);
+    other.generate(13, 10, &tiles, 7);
+    other.setOrigin(7, 8);
+    PlayFieldLayer second;
+    std::unique_ptr<Image> pulse(patterned(13, 13, 200, true));
+    for (int32_t frame = 1; frame <= 4; ++frame) {
+        expectSameFrame("this game's frame");
+        theScreen = &layered.screen;
+        second.draw(*background, other);
+        theScreen = &drawn.screen;
+        background->draw(0, 0);
+        other.draw();
+        for (Screen* screen : {&drawn.screen, &layered.screen}) screen->blit(*pulse, 30 * frame, 20 * frame);
+    }
+    expectSameFrame("back to this game");
+}

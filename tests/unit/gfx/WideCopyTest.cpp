@@ -86,7 +86,9 @@ Bytes randomCode(std::mt19937& random, int32_t pixels) {
 TEST(WideCopyTest, BlitsMatchAPixelByPixelCopyAtEverySizeAndClipping) {
     std::mt19937 random(20261220);
     int wrong = 0;
-    for (int round = 0; round < 20000 && wrong < 5; round++) {
+    for (int round = 0; round < 40000 && wrong < 5; round++) {
+        // Half the rounds with masked stores, where the processor has them.
+        allowMaskedStores(round % 2 == 0);
         const int32_t W = 1 + static_cast<int32_t>(random() % 80), H = 1 + static_cast<int32_t>(random() % 40);
         const int32_t w = 1 + static_cast<int32_t>(random() % 70), h = 1 + static_cast<int32_t>(random() % 30);
         // From wholly off the left or top edge to wholly off the right or bottom.
@@ -102,8 +104,9 @@ TEST(WideCopyTest, BlitsMatchAPixelByPixelCopyAtEverySizeAndClipping) {
         const bool same = std::equal(expected.begin(), expected.end(), destination.pixels);
         wrong += !same;
         EXPECT_TRUE(same) << w << "x" << h << (source.hasTransparency ? " transparent" : " opaque") << " at (" << x << ", "
-                          << y << ") into " << W << "x" << H;
+                          << y << ") into " << W << "x" << H << (round % 2 == 0 ? " (masked)" : "");
     }
+    allowMaskedStores(true);
 }
 
 TEST(WideCopyTest, DecoderMatchesAByteAtATimeReadingOfWholeCutAndDamagedCodes) {
