@@ -22,23 +22,6 @@ uint64_t DrawnArea::restart(int32_t newWidth, int32_t newHeight) {
 
 void DrawnArea::markAll() { all = true; }
 
-void DrawnArea::mark(int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (all || w <= 0 || h <= 0) return;
-    if (x < 0 || y < 0 || int64_t{x} + w > width || int64_t{y} + h > height) {
-        all = true;
-        return;
-    }
-    // A blit marks its rows in a word or two, whatever its height.
-    const int32_t last = y + h - 1;
-    for (int32_t word = y / 64; word <= last / 64; ++word) {
-        const int32_t from = std::max(y, word * 64) - word * 64, to = std::min(last, word * 64 + 63) - word * 64;
-        const uint64_t bits = (to == 63 ? ~uint64_t{0} : (uint64_t{2} << to) - 1) & ~((uint64_t{1} << from) - 1);
-        rows[static_cast<size_t>(word)] |= bits;
-    }
-    firstRow = std::min(firstRow, y);
-    endRow = std::max(endRow, y + h);
-}
-
 void DrawnArea::copyMarked(const uint8_t* source, uint8_t* target, int32_t w, int32_t h) const {
     const size_t rowBytes = static_cast<size_t>(std::max(w, 0));
     if (all || w != width || h != height) {

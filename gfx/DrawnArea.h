@@ -3,6 +3,7 @@
 // row by row, copying whole rows in long runs (as fast per byte as one copy
 // of the screen) and leaving alone the rows nothing was drawn on.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,27 @@ public:
     uint64_t restart(int32_t width, int32_t height);
     // Everything counts as drawn: the picture's memory or size changed.
     void markAll();
-    // A rectangle already clipped to the picture.
-    void mark(int32_t x, int32_t y, int32_t w, int32_t h);
+    // A rectangle already clipped to the picture. Inline: every blit onto
+    // the screen notes its rows here.
+    void mark(int32_t x, int32_t y, int32_t w, int32_t h) {
+        if (all || w <= 0 || h <= 0) return;
+        if (x < 0 || y < 0 || int64_t{x} + w > width || int64_t{y} + h > height) {
+            all = true;
+            return;
+        }
+        const int32_t last = y + h - 1;
+        const size_t firstWord = static_cast<size_t>(y) / 64, lastWord = static_cast<size_t>(last) / 64;
+        const uint64_t from = ~uint64_t{0} << (y % 64), to = ~uint64_t{0} >> (63 - last % 64);
+        if (firstWord == lastWord) {
+            rows[firstWord] |= from & to;
+        } else {
+            rows[firstWord] |= from;
+            for (size_t word = firstWord + 1; word < lastWord; ++word) rows[word] = ~uint64_t{0};
+            rows[lastWord] |= to;
+        }
+        if (y < firstRow) firstRow = y;
+        if (y + h > endRow) endRow = y + h;
+    }
     // Copies every marked row from `source` into `target`, both pictures of
     // width x height; all of them when that is not the recorded size.
     void copyMarked(const uint8_t* source, uint8_t* target, int32_t width, int32_t height) const;
