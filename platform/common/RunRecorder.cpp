@@ -379,6 +379,22 @@ int RunRecorder::replayGet(Message& message) {
     return static_cast<int>(fields[0]);
 }
 
+int RunRecorder::recordedGet(Message& message, int (*live)(Message& message)) {
+    if (replaying()) return replayGet(message);
+    const int result = live(message);
+    recordGet(result, message);
+    return result;
+}
+
+bool RunRecorder::recordedSoundStatus(int32_t handle, bool (*live)(int32_t buffer, uint32_t& status), uint32_t& status) {
+    uint32_t liveStatus = 0;
+    int64_t fields[2] = {live(liveSound(handle), liveStatus), liveStatus};
+    values(DoorTag::SOUND_STATUS, fields, 2);
+    if (!fields[0]) return false;
+    status = static_cast<uint32_t>(fields[1]);
+    return true;
+}
+
 void RunRecorder::recordDispatchDone() {
     if (!recording()) return;
     DoorItem item;

@@ -109,6 +109,9 @@ public:
     bool replayPeek();
     void recordGet(int result, const Message& message);
     int replayGet(Message& message);
+    // getMessage at the door: the record's message while replaying, else the
+    // one `live` fetches, noted.
+    int recordedGet(Message& message, int (*live)(Message& message));
     void recordDispatchDone();
     intptr_t replayDispatch(const Message& message);
     void recordDefaultDone();
@@ -145,6 +148,9 @@ public:
     // stand-in that liveSound turns into 0 (no buffer) for the backend.
     int32_t soundHandle(DoorTag tag, int32_t live);
     int32_t liveSound(int32_t handle) const;
+    // soundBufferStatus at the door: `live` reads the status of the
+    // backend's own buffer (whatever liveSound makes of the handle).
+    bool recordedSoundStatus(int32_t handle, bool (*live)(int32_t buffer, uint32_t& status), uint32_t& status);
 
     // Live and unrecorded while one exists.
     class Unrecorded {

@@ -407,13 +407,7 @@ void releaseSoundBuffer(SoundBuffer buffer) {
 }
 
 bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
-    RunRecorder& recorder = runRecorder();
-    uint32_t live = 0;
-    int64_t fields[2] = {statusLive(recorder.liveSound(buffer), live), live};
-    recorder.values(DoorTag::SOUND_STATUS, fields, 2);
-    if (!fields[0]) return false;
-    status = static_cast<uint32_t>(fields[1]);
-    return true;
+    return runRecorder().recordedSoundStatus(buffer, statusLive, status);
 }
 
 void playSoundBuffer(SoundBuffer buffer, bool looping) {

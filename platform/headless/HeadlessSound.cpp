@@ -169,12 +169,7 @@ SoundBuffer duplicateSoundBuffer(SoundBuffer buffer, SoundVoice voice) {
 void releaseSoundBuffer(SoundBuffer buffer) { headless::buffers.erase(runRecorder().liveSound(buffer)); }
 
 bool soundBufferStatus(SoundBuffer buffer, uint32_t& status) {
-    uint32_t live = 0;
-    int64_t fields[2] = {statusLive(runRecorder().liveSound(buffer), live), live};
-    runRecorder().values(DoorTag::SOUND_STATUS, fields, 2);
-    if (!fields[0]) return false;
-    status = static_cast<uint32_t>(fields[1]);
-    return true;
+    return runRecorder().recordedSoundStatus(buffer, statusLive, status);
 }
 
 void playSoundBuffer(SoundBuffer buffer, bool looping) {

@@ -203,13 +203,7 @@ int getLive(Message& message) {
 
 } // namespace
 
-int getMessage(Message& message) {
-    RunRecorder& recorder = runRecorder();
-    if (recorder.replaying()) return recorder.replayGet(message);
-    int result = getLive(message);
-    recorder.recordGet(result, message);
-    return result;
-}
+int getMessage(Message& message) { return runRecorder().recordedGet(message, getLive); }
 
 intptr_t dispatchMessage(const Message& message) {
     RunRecorder& recorder = runRecorder();
