@@ -1,5 +1,7 @@
 #include "platform/common/CommandLine.h"
 
+#include <cstdio>
+
 #include "platform/common/RecordFile.h"
 
 namespace platform {
@@ -104,6 +106,19 @@ bool CommandLine::parseInteger(const std::string& text, int64_t low, int64_t hig
     }
     if (v < low || v > high) return false;
     value = v;
+    return true;
+}
+
+bool CommandLine::answered(int argc, const char* const* argv, int& exitCode) {
+    std::string error;
+    if (!parse(argc, argv, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        exitCode = 2;
+        return true;
+    }
+    if (!wantsHelp() && !wantsVersion()) return false;
+    std::fputs((wantsHelp() ? helpText() : versionText()).c_str(), stdout);
+    exitCode = 0;
     return true;
 }
 

@@ -25,6 +25,10 @@ public:
 
     // False and `error` is the line to print.
     bool parse(int argc, const char* const* argv, std::string& error);
+    // parse, answering what needs no game: a bad line prints its error
+    // (exit code 2), --help and --version print their text (0). True when
+    // the program ends there, with `exitCode`.
+    bool answered(int argc, const char* const* argv, int& exitCode);
 
     bool has(const std::string& name) const { return given.count(name) != 0; }
     std::string value(const std::string& name) const;

@@ -66,13 +66,8 @@ int main(int argc, char** argv) {
             {"record", "FILE", "write the record of the whole run to FILE when it ends"},
             {"replay", "FILE", "watch the record FILE (Space pauses, Right is faster, Left slower)"},
         });
+    if (int answer = 0; line.answered(argc, argv, answer)) return answer;
     std::string error;
-    if (!line.parse(argc, argv, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    if (line.wantsHelp()) return std::fputs(line.helpText().c_str(), stdout), 0;
-    if (line.wantsVersion()) return std::fputs(line.versionText().c_str(), stdout), 0;
     int64_t scale = 0;
     if (line.has("scale") && !platform::CommandLine::parseInteger(line.value("scale"), 1, 16, scale)) {
         std::fprintf(stderr, "%s\n", line.errorLine("--scale takes a whole number from 1 to 16").c_str());

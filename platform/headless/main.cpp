@@ -319,13 +319,8 @@ int main(int argc, char** argv) {
             {"verify", "", "with --replay: print only the outcome; exit 0 if it matches, 1 if not"},
         },
         "SCRIPT", 1);
+    if (int answer = 0; line.answered(argc, argv, answer)) return answer;
     std::string error;
-    if (!line.parse(argc, argv, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    if (line.wantsHelp()) return std::fputs(line.helpText().c_str(), stdout), 0;
-    if (line.wantsVersion()) return std::fputs(line.versionText().c_str(), stdout), 0;
 
     if (line.has("replay")) {
         // A record holds the whole run: nothing else may shape it.
