@@ -82,9 +82,8 @@ bool useMaskedStores() {
 }
 
 // Where the processor can store single bytes of a register by a mask, a
-// row's opaque pixels are written and the rest of the target is never read:
-// a read of pixels just written by the blit before (the next pulse along the
-// same row) would wait for that write to land. Loads past the end of a row
+// row's opaque pixels are written and the target is never read, which
+// saves the read and the select of every piece. Loads past the end of a row
 // are masked too, so nothing outside either picture is touched.
 __attribute__((target("avx512bw,avx512vl"))) void blendMasked(
     uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows) {
