@@ -1,5 +1,17 @@
 #include "engine/ObjectList.h"
 
+#include "engine/SlotPool.h"
+
+namespace {
+
+SlotPool<sizeof(ObjectList::Node)> nodePool;
+
+} // namespace
+
+void* ObjectList::Node::operator new(size_t size) { return nodePool.take(size); }
+
+void ObjectList::Node::operator delete(void* memory, size_t size) { nodePool.give(memory, size); }
+
 ObjectList::~ObjectList() { clear(); }
 
 void ObjectList::insert(ListItem* object, int32_t position) {
@@ -53,14 +65,15 @@ void ObjectList::purge() {
     Node* node = head;
     while (node) {
         Node* following = node->next;
-        ListItem* object = node->object;
-        if (object->removalMark) {
-            unlink(node);
-            if (object->referenceCount == 1) delete object;
-            else object->referenceCount--;
-        }
+        if (node->object->removalMark) drop(node);
         node = following;
     }
+}
+
+void ObjectList::drop(Node* node) {
+    ListItem* object = unlink(node);
+    if (object->referenceCount == 1) delete object;
+    else object->referenceCount--;
 }
 
 void ObjectList::markAll() {

@@ -3,6 +3,7 @@
 // purge drops them. Several lists may hold one object; the reference count
 // decides which purge deletes it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/ListItem.h"
@@ -13,6 +14,9 @@ public:
         Node* previous;
         Node* next;
         ListItem* object;
+        // From a pool: see engine/SlotPool.h.
+        static void* operator new(size_t size);
+        static void operator delete(void* memory, size_t size);
     };
 
     ObjectList() = default;
@@ -39,6 +43,9 @@ public:
     ListItem* removeAt(int32_t index);
     // Drops every marked object; deletes those this list held last.
     void purge();
+    // Drops one entry as purge does; the walk that calls it has already
+    // stepped past the entry.
+    void drop(Node* node);
     void markAll();
     void clear();
 

@@ -1,5 +1,6 @@
 #include "game/SignalPulse.h"
 
+#include "engine/SlotPool.h"
 #include "game/CountdownClock.h"
 #include "game/DeflectorCursor.h"
 #include "game/DeflectorTray.h"
@@ -34,7 +35,13 @@ bool allHousesLit(const PlayContext& play) {
     return play.housesLeftDisplay->countOf() == 0;
 }
 
+SlotPool<sizeof(SignalPulse)> pulsePool;
+
 } // namespace
+
+void* SignalPulse::operator new(size_t size) { return pulsePool.take(size); }
+
+void SignalPulse::operator delete(void* memory, size_t size) { pulsePool.give(memory, size); }
 
 SignalPulse::SignalPulse(PlayContext& context) : Actor(&pulseImages), play(context) {
     direction = LEFT;

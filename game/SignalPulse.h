@@ -1,5 +1,6 @@
 // One wave front of the signal, moving cell by cell and turned by deflectors.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/Actor.h"
@@ -21,4 +22,9 @@ public:
     int32_t originY = 0;
     int32_t direction = 2; // 0 right, 1 down, 2 left, 3 up
     PlayContext& play;
+
+    // From a pool, so that the pulses of a transmission lie together in
+    // memory: see engine/SlotPool.h.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
 };

@@ -182,6 +182,32 @@ TEST(SpriteTest, BlinkCycleAdvancesOncePerDraw) {
     delete picture;
 }
 
+TEST(ActorListTest, DrawAllDropsMarkedActorsAsItGoesAndDrawsTheRestInOrder) {
+    Image* pictures[3] = {solidImage(2, 1, 1), solidImage(2, 1, 2), solidImage(2, 1, 3)};
+    MemoryScreen target(4, 1);
+    TestActor* actors[3];
+    for (int i = 0; i < 3; ++i) {
+        actors[i] = new TestActor(pictures[i], &target.screen);
+        actors[i]->setPosition(1.0f + static_cast<float>(i), 0.5f, 0);
+    }
+    {
+        ActorList other; // holds the middle actor too, so this list's drop must not delete it
+        ActorList list;
+        for (TestActor* actor : actors) list.add(actor);
+        other.add(actors[1]);
+        actors[1]->removalMark = true;
+        list.drawAll();
+        // Newest first: actor 2 (columns 2-3), then actor 0 (columns 0-1); actor 1 is not drawn.
+        EXPECT_EQ(target.memory, (Bytes{1, 1, 3, 3}));
+        EXPECT_EQ(list.count, 2);
+        EXPECT_EQ(list.head->object, actors[2]);
+        EXPECT_EQ(list.tail->object, actors[0]);
+        EXPECT_EQ(actors[1]->referenceCount, 1);
+        EXPECT_EQ(other.head->object, actors[1]);
+    }
+    for (Image* picture : pictures) delete picture;
+}
+
 TEST(ActorListTest, OnlyDrawAllPurges) {
     // Different pictures show who painted last.
     Image* olderPicture = solidImage(3, 1, 1);
