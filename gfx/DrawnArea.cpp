@@ -12,9 +12,7 @@ uint64_t lastRecordNumber = 0;
 uint64_t DrawnArea::restart(int32_t newWidth, int32_t newHeight) {
     width = std::max(newWidth, 0);
     height = std::max(newHeight, 0);
-    rows.assign(static_cast<size_t>(height + 63) / 64, 0);
-    firstRow = height;
-    endRow = 0;
+    rows.assign(static_cast<size_t>(height), 0);
     all = false;
     recordNumber = ++lastRecordNumber;
     return recordNumber;
@@ -29,20 +27,14 @@ void DrawnArea::copyMarked(const uint8_t* source, uint8_t* target, int32_t w, in
         return;
     }
     // Runs of marked rows, each in one copy.
-    for (int32_t row = nextRow(firstRow, true); row < endRow;) {
-        const int32_t end = nextRow(row, false);
-        const size_t at = static_cast<size_t>(row) * rowBytes;
-        std::memcpy(target + at, source + at, static_cast<size_t>(end - row) * rowBytes);
-        row = nextRow(end, true);
+    const uint8_t* marks = rows.data();
+    for (int32_t row = 0; row < h;) {
+        while (row < h && !marks[row]) ++row;
+        const int32_t first = row;
+        while (row < h && marks[row]) ++row;
+        if (row > first) {
+            const size_t at = static_cast<size_t>(first) * rowBytes;
+            std::memcpy(target + at, source + at, static_cast<size_t>(row - first) * rowBytes);
+        }
     }
-}
-
-int32_t DrawnArea::nextRow(int32_t row, bool marked) const {
-    while (row < endRow) {
-        const uint64_t word = marked ? rows[static_cast<size_t>(row / 64)] : ~rows[static_cast<size_t>(row / 64)];
-        const uint64_t ahead = word >> (row % 64);
-        if (ahead) return std::min(endRow, row + __builtin_ctzll(ahead));
-        row = (row / 64 + 1) * 64;
-    }
-    return endRow;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class DrawnArea {
@@ -16,25 +17,24 @@ public:
     // Everything counts as drawn: the picture's memory or size changed.
     void markAll();
     // A rectangle already clipped to the picture. Inline: every blit onto
-    // the screen notes its rows here.
+    // the screen notes its rows here, most of them (the pulses, the digits)
+    // in two overlapping stores of row bytes that depend on nothing noted
+    // before.
     void mark(int32_t x, int32_t y, int32_t w, int32_t h) {
         if (all || w <= 0 || h <= 0) return;
         if (x < 0 || y < 0 || int64_t{x} + w > width || int64_t{y} + h > height) {
             all = true;
             return;
         }
-        const int32_t last = y + h - 1;
-        const size_t firstWord = static_cast<size_t>(y) / 64, lastWord = static_cast<size_t>(last) / 64;
-        const uint64_t from = ~uint64_t{0} << (y % 64), to = ~uint64_t{0} >> (63 - last % 64);
-        if (firstWord == lastWord) {
-            rows[firstWord] |= from & to;
+        uint8_t* at = rows.data() + y;
+        const auto n = static_cast<size_t>(h);
+        if (n >= 8 && n <= 16) {
+            const uint64_t ones = 0x0101010101010101u;
+            std::memcpy(at, &ones, 8);
+            std::memcpy(at + n - 8, &ones, 8);
         } else {
-            rows[firstWord] |= from;
-            for (size_t word = firstWord + 1; word < lastWord; ++word) rows[word] = ~uint64_t{0};
-            rows[lastWord] |= to;
+            std::memset(at, 1, n);
         }
-        if (y < firstRow) firstRow = y;
-        if (y + h > endRow) endRow = y + h;
     }
     // Copies every marked row from `source` into `target`, both pictures of
     // width x height; all of them when that is not the recorded size.
@@ -43,12 +43,8 @@ public:
     uint64_t number() const { return recordNumber; }
 
 private:
-    // The next row from `row` on (before endRow) whose mark is `marked`.
-    int32_t nextRow(int32_t row, bool marked) const;
-
-    std::vector<uint64_t> rows; // bit r % 64 of word r / 64: row r drawn on
+    std::vector<uint8_t> rows; // byte r is 1 once row r has been drawn on
     int32_t width = 0, height = 0;
-    int32_t firstRow = 0, endRow = 0; // the marked rows lie in between
     bool all = true;
     uint64_t recordNumber = 0;
 };
