@@ -3,8 +3,8 @@
 // carved from blocks and handed out again from a free list. The objects of
 // a list then lie close together, so a walk of the list reads memory nearly
 // in order instead of wherever the heap put each one; every frame walks the
-// pulses four times. Blocks are kept for the life of the process, and a
-// pool serves one thread.
+// pulses three times. Blocks are kept for the life of the process, and a
+// pool serves one thread (the game's lists live on the game's thread).
 //
 // Under AddressSanitizer each object gets memory of its own, so that a use
 // after free is still caught.
