@@ -81,6 +81,14 @@ bool useMaskedStores() {
     return have && maskedStoresAllowed;
 }
 
+// Row j of a blend narrower than a register, through byte masks.
+__attribute__((target("avx512bw,avx512vl"), always_inline)) inline void narrowRow(uint8_t* out, int32_t outStride,
+    const uint8_t* in, int32_t inStride, int32_t j, __mmask16 columns, __m128i transparent) {
+    const __m128i s = _mm_maskz_loadu_epi8(columns, in + static_cast<ptrdiff_t>(j) * inStride);
+    _mm_mask_storeu_epi8(
+        out + static_cast<ptrdiff_t>(j) * outStride, _mm_mask_cmpneq_epi8_mask(columns, s, transparent), s);
+}
+
 // Where the processor can store single bytes of a register by a mask, a
 // row's opaque pixels are written and the target is never read, which
 // saves the read and the select of every piece. Loads past the end of a row
@@ -90,6 +98,20 @@ __attribute__((target("avx512bw,avx512vl"))) void blendMasked(
     const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
     const size_t whole = n & ~size_t{15};
     const __mmask16 tail = static_cast<__mmask16>((1u << (n & 15)) - 1);
+    if (whole == 0) {
+        // Rows narrower than a register (the pulses, the digits), four at a
+        // time: the rows are independent, and a short loop that steps one
+        // row at a time spends more on stepping than on the row.
+        int32_t j = 0;
+        for (; j + 4 <= rows; j += 4) {
+            narrowRow(out, outStride, in, inStride, j, tail, transparent);
+            narrowRow(out, outStride, in, inStride, j + 1, tail, transparent);
+            narrowRow(out, outStride, in, inStride, j + 2, tail, transparent);
+            narrowRow(out, outStride, in, inStride, j + 3, tail, transparent);
+        }
+        for (; j < rows; j++) narrowRow(out, outStride, in, inStride, j, tail, transparent);
+        return;
+    }
     for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride) {
         size_t i = 0;
         for (; i < whole; i += 16) {
