@@ -26,15 +26,23 @@ void DrawnArea::copyMarked(const uint8_t* source, uint8_t* target, int32_t w, in
         std::memcpy(target, source, rowBytes * static_cast<size_t>(std::max(h, 0)));
         return;
     }
-    // Runs of marked rows, each in one copy.
+    // Runs of marked rows, each in one copy: the next marked row is found
+    // eight rows at a time, the end of its run by memchr.
     const uint8_t* marks = rows.data();
-    for (int32_t row = 0; row < h;) {
-        while (row < h && !marks[row]) ++row;
-        const int32_t first = row;
-        while (row < h && marks[row]) ++row;
-        if (row > first) {
-            const size_t at = static_cast<size_t>(first) * rowBytes;
-            std::memcpy(target + at, source + at, static_cast<size_t>(row - first) * rowBytes);
+    const auto end = static_cast<size_t>(h);
+    size_t row = 0;
+    while (true) {
+        while (row + 8 <= end) {
+            uint64_t eight;
+            std::memcpy(&eight, marks + row, 8);
+            if (eight) break;
+            row += 8;
         }
+        while (row < end && !marks[row]) ++row;
+        if (row >= end) return;
+        const auto* unmarked = static_cast<const uint8_t*>(std::memchr(marks + row, 0, end - row));
+        const size_t runEnd = unmarked ? static_cast<size_t>(unmarked - marks) : end;
+        std::memcpy(target + row * rowBytes, source + row * rowBytes, (runEnd - row) * rowBytes);
+        row = runEnd;
     }
 }

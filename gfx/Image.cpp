@@ -73,13 +73,17 @@ inline void store4(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 #if defined(DIDAVAV_MASKED_BLEND)
 
+bool processorHasMaskedStores() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+}
+
+// Asked once at start-up rather than on every blit. A blit made before
+// then (none is) would take the other path, with the same pixels.
+const bool processorMasks = processorHasMaskedStores();
 bool maskedStoresAllowed = true;
 
-bool useMaskedStores() {
-    static const bool have =
-        (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"));
-    return have && maskedStoresAllowed;
-}
+bool useMaskedStores() { return processorMasks && maskedStoresAllowed; }
 
 // Row j of a blend narrower than a register, through byte masks.
 __attribute__((target("avx512bw,avx512vl"), always_inline)) inline void narrowRow(uint8_t* out, int32_t outStride,
