@@ -199,9 +199,16 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
 
 } // namespace
 
+#if defined(DIDAVAV_MASKED_BLEND)
+Image::RowBlend Image::narrowBlend = processorMasks ? blendMasked : nullptr;
+#else
+Image::RowBlend Image::narrowBlend = nullptr;
+#endif
+
 void allowMaskedStores(bool allowed) {
 #if defined(DIDAVAV_MASKED_BLEND)
     maskedStoresAllowed = allowed;
+    Image::narrowBlend = useMaskedStores() ? blendMasked : nullptr;
 #else
     (void)allowed;
 #endif
@@ -244,7 +251,7 @@ void Image::updateTransparency() {
         hasTransparency = std::memchr(pixels, TRANSPARENT_INDEX, static_cast<size_t>(pixelCount - 1)) != nullptr;
 }
 
-void Image::blit(const Image& source, int32_t x, int32_t y) {
+void Image::blitClipped(const Image& source, int32_t x, int32_t y) {
     const int32_t W = width, H = height, w = source.width, h = source.height;
     if (!pixels || !source.pixels) return;
     if (y >= H || x >= W || y + h < 0 || x + w < 0) return;

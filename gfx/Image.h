@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/DrawnArea.h"
 #include "gfx/ResourceName.h"
 
-class DrawnArea;
 class ResourceStream;
 
 // Blits from a picture that holds this index anywhere skip its pixels.
@@ -33,8 +33,19 @@ public:
     void updateTransparency();
 
     // Copies source with its top-left pixel at (x, y), clipped to this
-    // Image; skips 236 only when source.hasTransparency.
-    void blit(const Image& source, int32_t x, int32_t y);
+    // Image; skips 236 only when source.hasTransparency. Inline for the
+    // blit of almost every frame, a small transparent picture (a pulse, a
+    // digit) wholly inside: it goes straight to the row blend.
+    void blit(const Image& source, int32_t x, int32_t y) {
+        const int32_t w = source.width, h = source.height;
+        if (narrowBlend && source.hasTransparency && w > 0 && w <= NARROW_WIDTH && h > 0 && pixels &&
+            source.pixels && x >= 0 && y >= 0 && w <= width && h <= height && x <= width - w && y <= height - h) {
+            if (drawnArea) drawnArea->mark(x, y, w, h);
+            narrowBlend(pixels + y * width + x, width, source.pixels, w, static_cast<size_t>(w), h);
+            return;
+        }
+        blitClipped(source, x, y);
+    }
     void fillRect(int32_t x, int32_t y, int32_t width, int32_t height);
     void fillRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour);
     // Blits this Image onto the process-wide Screen.
@@ -69,5 +80,17 @@ protected:
     void releasePixels();
 
 private:
+    // Pictures up to this wide have their transparent rows blended in one
+    // masked piece each.
+    static constexpr int32_t NARROW_WIDTH = 16;
+    // The row blend for those, where the processor can write bytes by a
+    // mask and that is allowed; null elsewhere, and then every blit takes
+    // the general path.
+    using RowBlend = void (*)(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns,
+        int32_t rows);
+    static RowBlend narrowBlend;
+    friend void allowMaskedStores(bool allowed);
+
+    void blitClipped(const Image& source, int32_t x, int32_t y);
     bool loadBitmapBytes(const uint8_t* bytes, uint32_t size, uint32_t bitsOffset);
 };
