@@ -81,9 +81,6 @@ bool processorHasMaskedStores() {
 // Asked once at start-up rather than on every blit. A blit made before
 // then (none is) would take the other path, with the same pixels.
 const bool processorMasks = processorHasMaskedStores();
-bool maskedStoresAllowed = true;
-
-bool useMaskedStores() { return processorMasks && maskedStoresAllowed; }
 
 // Row j of a blend narrower than a register, through byte masks.
 __attribute__((target("avx512bw,avx512vl"), always_inline)) inline void narrowRow(uint8_t* out, int32_t outStride,
@@ -131,15 +128,15 @@ __attribute__((target("avx512bw,avx512vl"))) void blendMasked(
 
 #endif
 
-// `inEnd` and `outEnd` are where the two pictures' pixels end.
+// `inEnd` and `outEnd` are where the two pictures' pixels end; `masked` is
+// the masked blend when it may be used, else null.
 void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t n, int32_t rows,
-    const uint8_t* inEnd, const uint8_t* outEnd) {
-#if defined(DIDAVAV_MASKED_BLEND)
-    if (useMaskedStores()) {
-        blendMasked(out, outStride, in, inStride, n, rows);
+    const uint8_t* inEnd, const uint8_t* outEnd,
+    void (*masked)(uint8_t*, int32_t, const uint8_t*, int32_t, size_t, int32_t)) {
+    if (masked) {
+        masked(out, outStride, in, inStride, n, rows);
         return;
     }
-#endif
     const __m128i transparent = _mm_set1_epi8(static_cast<char>(TRANSPARENT_INDEX));
     if (n >= 16) {
         // Whole pieces, then the last 16 pixels, which may overlap the one before.
@@ -187,7 +184,7 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
 #else
 
 void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns, int32_t rows,
-    const uint8_t*, const uint8_t*) {
+    const uint8_t*, const uint8_t*, void (*)(uint8_t*, int32_t, const uint8_t*, int32_t, size_t, int32_t)) {
     for (int32_t j = 0; j < rows; j++, in += inStride, out += outStride)
         for (size_t i = 0; i < columns; i++) {
             const uint8_t p = in[i];
@@ -200,15 +197,14 @@ void blendRows(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStr
 } // namespace
 
 #if defined(DIDAVAV_MASKED_BLEND)
-Image::RowBlend Image::narrowBlend = processorMasks ? blendMasked : nullptr;
+Image::RowBlend Image::maskedBlend = processorMasks ? blendMasked : nullptr;
 #else
-Image::RowBlend Image::narrowBlend = nullptr;
+Image::RowBlend Image::maskedBlend = nullptr;
 #endif
 
 void allowMaskedStores(bool allowed) {
 #if defined(DIDAVAV_MASKED_BLEND)
-    maskedStoresAllowed = allowed;
-    Image::narrowBlend = useMaskedStores() ? blendMasked : nullptr;
+    Image::maskedBlend = allowed && processorMasks ? blendMasked : nullptr;
 #else
     (void)allowed;
 #endif
@@ -276,7 +272,7 @@ void Image::blitClipped(const Image& source, int32_t x, int32_t y) {
         copyRows(out, W, in, w, columns, rows);
         return;
     }
-    blendRows(out, W, in, w, columns, rows, source.pixels + source.pixelCount, pixels + pixelCount);
+    blendRows(out, W, in, w, columns, rows, source.pixels + source.pixelCount, pixels + pixelCount, maskedBlend);
 }
 
 void Image::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {

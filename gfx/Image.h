@@ -38,10 +38,10 @@ public:
     // digit) wholly inside: it goes straight to the row blend.
     void blit(const Image& source, int32_t x, int32_t y) {
         const int32_t w = source.width, h = source.height;
-        if (narrowBlend && source.hasTransparency && w > 0 && w <= NARROW_WIDTH && h > 0 && pixels &&
+        if (maskedBlend && source.hasTransparency && w > 0 && w <= NARROW_WIDTH && h > 0 && pixels &&
             source.pixels && x >= 0 && y >= 0 && w <= width && h <= height && x <= width - w && y <= height - h) {
             if (drawnArea) drawnArea->mark(x, y, w, h);
-            narrowBlend(pixels + y * width + x, width, source.pixels, w, static_cast<size_t>(w), h);
+            maskedBlend(pixels + y * width + x, width, source.pixels, w, static_cast<size_t>(w), h);
             return;
         }
         blitClipped(source, x, y);
@@ -81,14 +81,15 @@ protected:
 
 private:
     // Pictures up to this wide have their transparent rows blended in one
-    // masked piece each.
+    // masked piece each, and take the inline path of blit.
     static constexpr int32_t NARROW_WIDTH = 16;
-    // The row blend for those, where the processor can write bytes by a
-    // mask and that is allowed; null elsewhere, and then every blit takes
-    // the general path.
+    // The row blend through byte masks, where the processor can write bytes
+    // by a mask and allowMaskedStores has not turned it off; null elsewhere,
+    // and then transparent blits select pixels by compare and every blit
+    // takes the general path.
     using RowBlend = void (*)(uint8_t* out, int32_t outStride, const uint8_t* in, int32_t inStride, size_t columns,
         int32_t rows);
-    static RowBlend narrowBlend;
+    static RowBlend maskedBlend;
     friend void allowMaskedStores(bool allowed);
 
     void blitClipped(const Image& source, int32_t x, int32_t y);
